@@ -1,0 +1,183 @@
+// Start-up, exit and the window's own events.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "app/TMainwin.h"
+#include "app/app_version.h"
+#include "app/dialogs/TSStart.h"
+#include "app/plot/Xygraph.h"
+#include "app/qt_ui_backend.h"
+#include "app/recent_files.h"
+#include "app/window_placement.h"
+#include "app_test_support.h"
+#include "core/settings_globals.h"
+#include "core/units.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+namespace {
+
+class ShellStart : public ::testing::Test {
+protected:
+    void SetUp() override { AppTestSetUp(); }
+    ui::ScopedScriptedBackend ui_;
+};
+
+TEST_F(ShellStart, StartsEmptyWithCaptionDefaultsAndEmptyPlot) {
+    // A stale setting from an earlier window must not survive a new start.
+    DisplayXUnit = 3;
+    SpikeSettings.Threshold = 1.0;
+    TMainwin w;
+    EXPECT_EQ(w.windowTitle(), "Varolux32 version 1.72.2p");
+    EXPECT_EQ(w.StatusText(0), "0 Spectra");
+    EXPECT_EQ(DisplayXUnit, 1);
+    EXPECT_EQ(DisplayYMode, 2);
+    EXPECT_DOUBLE_EQ(SpikeSettings.Threshold, 5.6);
+    EXPECT_EQ(ScatterDialogSettings.RamanShift, 3378);
+    EXPECT_EQ(AdvBaselineSettings.ScatteringSpread, -5);
+    TXYPlot& p = *w.XYPlot();
+    EXPECT_EQ(p.KurvenAnzahl(), 0);
+    EXPECT_DOUBLE_EQ(p.MinXValue, 300);
+    EXPECT_DOUBLE_EQ(p.MaxXValue, 900);
+    EXPECT_DOUBLE_EQ(p.MinY1Value, 0);
+    EXPECT_DOUBLE_EQ(p.MaxY1Value, 1);
+    EXPECT_DOUBLE_EQ(p.MinY2Value, -0.6);
+    EXPECT_DOUBLE_EQ(p.MaxY2Value, 0.6);
+    EXPECT_FALSE(p.ZweiteYAchse);
+    EXPECT_TRUE(p.Legende);
+    EXPECT_TRUE(p.GridOn);
+    EXPECT_TRUE(p.DrawAsLines);
+    // The stored options end with the axis titles brought up to date, and with no spectrum loaded
+    // that clears them.
+    EXPECT_EQ(p.XachsenText, "");
+    EXPECT_EQ(p.Y1achsenText, "");
+    EXPECT_EQ(p.PlotFont.family(), "Arial");
+    EXPECT_EQ(p.PlotFont.pointSize(), 10);
+    EXPECT_TRUE(w.Action("ShowLegend1")->isChecked());
+    EXPECT_EQ(SaveFolder, ProgramFolder);
+    EXPECT_EQ(ProgramFolder.back(), '/');
+    EXPECT_TRUE(OpenFolder.empty());
+    EXPECT_EQ(Mainwin(), &w);
+}
+
+TEST_F(ShellStart, MissingCommandLineFileIsIgnoredSilently) {
+    TMainwin w({"/no/such/file.fak", "second"});
+    EXPECT_EQ(w.StatusText(0), "0 Spectra");
+    EXPECT_TRUE(ui_->messages.empty());
+    EXPECT_TRUE(w.PendingFiles.empty());
+}
+
+TEST_F(ShellStart, ExitWritesPlacementAndRecentFilesOnceByEitherRoute) {
+    {
+        TMainwin w;
+        w.RecentFiles().Add("/data/a.rvx");
+        w.setGeometry(40, 50, 700, 500);
+        w.Beenden1Click();
+        EXPECT_EQ(w.PlacementWrites(), 1);
+        w.close();  // the close handler must not write a second time
+        EXPECT_EQ(w.PlacementWrites(), 1);
+        EXPECT_EQ(SpectraList.Count(), 0);
+    }
+    auto pos = registry::readString(registry::Hive::CurrentUser, kFilesKey, "NormPos");
+    ASSERT_TRUE(pos);
+    auto p = ParsePlacementRect(*pos);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Right - p->Left, 700);
+    EXPECT_EQ(p->Bottom - p->Top, 500);
+    EXPECT_EQ(registry::readString(registry::Hive::CurrentUser, kFilesKey, "MRU0"), "/data/a.rvx");
+
+    // The other route: closing the window; destroying it afterwards writes nothing more.
+    {
+        TMainwin w;
+        EXPECT_EQ(w.RecentFiles().Names(), std::vector<std::string>{"/data/a.rvx"});
+        w.RecentFiles().Add("/data/b.rvx");
+        w.show();
+        w.close();
+        EXPECT_EQ(w.PlacementWrites(), 1);
+    }
+    TRecentFiles again;
+    again.Load();
+    EXPECT_EQ(again.Names(), (std::vector<std::string>{"/data/b.rvx", "/data/a.rvx"}));
+}
+
+TEST_F(ShellStart, PlacementIsRestoredAndMaximisedStateKept) {
+    TWindowPlacement saved;
+    saved.Left = 30;
+    saved.Top = 40;
+    saved.Right = 630;
+    saved.Bottom = 440;
+    saved.Maximized = true;
+    ASSERT_TRUE(SaveWindowPlacement(saved));
+    TMainwin w;
+    EXPECT_EQ(w.geometry().width(), 600);
+    EXPECT_EQ(w.geometry().height(), 400);
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(ShellStart, EscapeSetsAbortRequested) {
+    TMainwin w;
+    EXPECT_EQ(w.AbortRequested, 0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    EXPECT_EQ(w.AbortRequested, 1);
+}
+
+TEST_F(ShellStart, CloseDuringAWaitEndsTheWaitBeforeAnythingIsFreed) {
+    auto w = std::make_unique<TMainwin>();
+    w->show();
+    SpectraList.Add(MakeRecord(400, 1, {0.1, 0.2, 0.3}));
+    bool cleanedInsideWait = true;
+    QTimer::singleShot(30, w.get(), [&] { w->close(); });
+    QElapsedTimer t;
+    t.start();
+    QtDelay(5000);
+    const qint64 waited = t.elapsed();
+    cleanedInsideWait = w->CleanedUp();
+    EXPECT_LT(waited, 2000);
+    EXPECT_FALSE(cleanedInsideWait);   // the wait still used the records when the close came
+    EXPECT_EQ(SpectraList.Count(), 1);
+    EXPECT_EQ(ActiveWaits(), 0);
+    PumpEvents(100);                   // the repeated close runs after the wait has ended
+    EXPECT_TRUE(w->CleanedUp());
+    EXPECT_EQ(SpectraList.Count(), 0);
+    EXPECT_EQ(w->PlacementWrites(), 1);
+}
+
+TEST_F(ShellStart, StartWindowWaitFollowsTheEnvironment) {
+    const char* old = std::getenv("VAROLUX32_SPLASH_MS");
+    const std::string keep = old ? old : "";
+    ::setenv("VAROLUX32_SPLASH_MS", "0", 1);
+    EXPECT_EQ(TSStart::WaitMilliseconds(), 0);
+    ::setenv("VAROLUX32_SPLASH_MS", "abc", 1);
+    EXPECT_EQ(TSStart::WaitMilliseconds(), 3000);
+    ::setenv("VAROLUX32_SPLASH_MS", "-5", 1);
+    EXPECT_EQ(TSStart::WaitMilliseconds(), 3000);
+    ::unsetenv("VAROLUX32_SPLASH_MS");
+    EXPECT_EQ(TSStart::WaitMilliseconds(), 3000);
+    if (old) ::setenv("VAROLUX32_SPLASH_MS", keep.c_str(), 1);
+
+    ::setenv("VAROLUX32_SPLASH_MS", "0", 1);
+    TSStart s;
+    s.FormActivate();
+    auto* label = s.findChild<QLabel*>("VersionLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Prototype Version 1.72.2p");
+}
+
+TEST_F(ShellStart, ErrorsRaisedInCommandsAreShownNotThrown) {
+    EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("'x' is not a valid floating point value"); }));
+    ASSERT_EQ(ui_->messages.size(), 1u);
+    EXPECT_EQ(ui_->messages[0], "'x' is not a valid floating point value");
+    EXPECT_TRUE(RunGuarded([] {}));
+    EXPECT_EQ(ui_->messages.size(), 1u);
+}
+
+}  // namespace
