@@ -442,8 +442,8 @@ TEST_F(JwsReader, CompoundNotNumbersAreFilledInBetweenNeighbours) {
         for (std::size_t g : c.gaps) v[g] = c.gap;
         const DataHeader h{6, c.first, c.last, 1, 3, 0};
         const TSpectrumRecord r = read(cfb_build::CompoundFile(jwsStreams(dataInfo(h, c.descriptor), v)), "/n.jws");
-        for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_NEAR(r.Values[i], c.want[i], 1e-6) << i;
         ASSERT_EQ(r.Values.size(), c.want.size());
+        for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_NEAR(r.Values[i], c.want[i], 1e-6) << i;
         EXPECT_TRUE(r.IsComplete());
         EXPECT_DOUBLE_EQ(r.FirstX, c.firstX);
         ASSERT_EQ(ui->messages.size(), 1u);
