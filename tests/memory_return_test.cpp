@@ -85,7 +85,7 @@ std::string runAloneCommand(const std::string& test) {
 // True when an earlier test of this process loaded spectra: the calling test has then been run in a
 // child process of its own, whose output stands in this one's, and its verdict is this one's.
 bool ranInAProcessOfItsOwn(const std::string& test) {
-    if (loadsInThisProcess() == 0) return false;
+    if (loadsInThisProcess() == 0 || kSanitized) return false;  // no resident figure counts there
     std::printf("an earlier test loaded spectra in this process: MemoryReturn.%s runs alone\n", test.c_str());
     std::fflush(stdout);
     const int status = std::system(runAloneCommand(test).c_str());
@@ -171,7 +171,9 @@ TEST(MemoryReturn, DeletedSpectraGiveTheirMemoryBack) {
     ASSERT_EQ(SpectraList.Count(), kSpectra + 3);
     EXPECT_EQ(s.plot.Curve(kSpectra + 3).Points.size(), 12'500u);
 
-    if (kSanitized) GTEST_SKIP() << "resident sizes mean nothing under the address checker";
+    if (kSanitized)
+        GTEST_SKIP() << "resident sizes mean nothing under the address checker: its own allocator holds freed "
+                        "blocks in quarantine, so what the program gives back does not show";
     const double fresh = freshProcessMB();
     std::printf("resident: start %.0f MB, loaded %.0f MB, after deleting %.0f MB, later load %.0f MB, "
                 "the same load fresh %.0f MB\n", start, loaded, afterDelete, later, fresh);
