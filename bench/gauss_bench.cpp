@@ -185,6 +185,8 @@ void peerFit(benchmark::State& state, const std::string& settings) {
     }
     posix_spawn_file_actions_destroy(&actions);
     state.counters["evaluations"] = numberAfter(out, "levenberg_marquardt: ");
+    // 1 when it stopped at its lambda limit, 0 when the WSSR stopped changing ("converged").
+    state.counters["lambda_stop"] = out.rfind("In L-M method: lambda=") != std::string::npos ? 1.0 : 0.0;
     state.counters["wssr"] = numberAfter(out, "vx_wssr ");
     state.counters["position"] = numberAfter(out, "$p = ~");
     state.counters["width"] = numberAfter(out, "$w = ~");

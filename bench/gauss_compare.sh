@@ -2,16 +2,18 @@
 # CPU time of the Gauss band-group fit alone against cfityk's fit of the same data from the same start
 # values, at 10,001 and 100,001 points (bench_gauss):
 #   bench/gauss_compare.sh [build dir] [repetitions]
-# cfityk runs twice: at its defaults, where its Levenberg-Marquardt fit stops only once lambda exceeds
-# 1e15 (an end-game of evaluations that no longer change the WSSR, whose count flips with noise in the
-# last digit of the data), and matched, with `set lm_max_lambda = 10`, which ends at the same WSSR and
-# position in about half the evaluations. The repetitions of all measurements run interleaved in random
-# order, so that ours and the peer's meet the same load on a shared machine. Per size the table gives
-# each fit's median time, its work (our trial steps, and the evaluations of the model with derivatives
-# over the data on both sides), its end position and WSSR (every point weighing 1), then the ratio of
-# the medians (cfityk's time over ours: above 1 ours is faster) with the lowest and highest ratio of
-# the repetitions taken pairwise, at the defaults and matched. The machine's load and its transparent
-# huge page settings are printed with it. Needs cfityk (bench/install-peers).
+# cfityk runs twice: at its defaults, where its Levenberg-Marquardt fit, unless the WSSR stops changing
+# first, stops only once lambda exceeds 1e15 (an end-game of evaluations that no longer change the
+# WSSR; whether it comes and how long it lasts flips with noise in the last digit of the data), and
+# matched, with `set lm_max_lambda = 10`, which ends at the same WSSR and position without that
+# end-game. The repetitions of all measurements run interleaved in random order, so that ours and the
+# peer's meet the same load on a shared machine. Per size the table gives each fit's median time, its
+# work (our trial steps, and the evaluations of the model with derivatives over the data on both
+# sides), its end position and WSSR (every point weighing 1) and what stopped the peer (its lambda
+# limit, or a WSSR that no longer changes), then the ratio of the medians (cfityk's time over ours:
+# above 1 ours is faster) with the lowest and highest ratio of the repetitions taken pairwise, at the
+# defaults and matched. The machine's load and its transparent huge page settings are printed with it.
+# Needs cfityk (bench/install-peers).
 set -eu
 build=${1:-build}
 reps=${2:-9}
@@ -47,14 +49,15 @@ for points in sorted({p for _, p in runs}):
     if not all(got.values()):
         continue
     print("\n%d points" % points)
-    print("  %-16s %10s %6s %12s %18s %16s" % ("fit", "median ms", "steps", "evaluations", "end position",
-                                             "WSSR"))
+    print("  %-16s %10s %6s %12s %18s %16s  %s" % ("fit", "median ms", "steps", "evaluations", "end position",
+                                                 "WSSR", "stopped"))
     for label, _ in fits:
         last = got[label][-1]
         steps = "%d" % last["steps"] if "steps" in last else "-"
-        print("  %-16s %10.3f %6s %12d %18.6f %16.10g" % (
+        stop = {None: "", 1: "lambda limit", 0: "WSSR unchanged"}[last.get("lambda_stop")]
+        print(("  %-16s %10.3f %6s %12d %18.6f %16.10g  %s" % (
             label, statistics.median(r["real_time"] for r in got[label]), steps, last["evaluations"],
-            last["position"], last["wssr"]))
+            last["position"], last["wssr"], stop)).rstrip())
     t_ours = [r["real_time"] for r in got["ours"]]
     for label in ("cfityk defaults", "cfityk matched"):
         t_peer = [r["real_time"] for r in got[label]]
