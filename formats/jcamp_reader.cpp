@@ -147,38 +147,52 @@ std::size_t countPairFields(std::string_view line, bool commas) {
     return n;
 }
 
-// Whether the x of a line read with its commas as separators run one way, as a table's x do.
-bool xRunOneWay(std::string_view line) {
-    PairFields fields(line, true);
-    std::string_view xt, yt;
-    double previous = 0.0;
-    int direction = 0;  // 1 rising, -1 falling
-    for (std::size_t k = 0; fields.next(xt); ++k) {
-        double x = 0.0;
-        if (!ParseNumberToken(xt, x)) return false;
-        if (k > 0) {
-            const int d = x > previous ? 1 : (x < previous ? -1 : 0);
-            if (d == 0 || (direction != 0 && d != direction)) return false;
-            direction = d;
-        }
-        previous = x;
-        if (!fields.next(yt)) break;
-    }
-    return direction != 0;
+// How an (XY..XY) line's commas read: as separators in a line that holds a "." (its decimal sign) and
+// in a line whose commas read as decimal signs would leave an x without its y ("400,12" is x 400 and y
+// 12); either way in any other line with commas ("400,3 401,5" is two pairs or one), as the table
+// decides once for all its lines.
+enum class LineCommas { Separate, Decimal, Either };
+
+LineCommas lineCommas(std::string_view line) {
+    if (line.find('.') != std::string_view::npos) return LineCommas::Separate;
+    if (line.find(',') == std::string_view::npos) return LineCommas::Decimal;
+    return countPairFields(line, false) % 2 == 1 ? LineCommas::Separate : LineCommas::Either;
 }
 
-// Whether the commas of an (XY..XY) line separate its numbers. They do in a line that holds a "." (its
-// decimal sign). In a line without one, the commas of a line of one pair are decimal signs ("400,5
-// 0,25"), unless that leaves an x without its y ("400,12" is x 400 and y 12). A line of several pairs
-// whose x, read with the commas as separators, run one way holds whole-number pairs ("400,3 401,5 402,1
-// 403,7"), and so does every later line of its table (`wholePairs`), its last line of one pair too.
-bool commasSeparate(std::string_view line, bool& wholePairs) {
-    if (line.find('.') != std::string_view::npos) return true;
-    if (line.find(',') == std::string_view::npos) return false;
-    const std::size_t fields = countPairFields(line, false);
-    if (fields % 2 == 1 || wholePairs) return true;
-    if (fields > 2 && xRunOneWay(line)) wholePairs = true;
-    return wholePairs;
+// The reading of the lines whose commas can be read either way, one for the whole table.
+enum class TableCommas { Decimal, Separate };
+
+bool commasSeparate(LineCommas line, TableCommas table) {
+    return line == LineCommas::Separate || (line == LineCommas::Either && table == TableCommas::Separate);
+}
+
+// What one reading of an (XY..XY) table gives: its pairs, and the x texts of its first and last pair.
+struct PairCount {
+    long long pairs = 0;
+    std::string_view firstX, lastX;
+    void add(std::string_view line, bool commas) {
+        PairFields fields(line, commas);
+        std::size_t k = 0;
+        for (std::string_view f; fields.next(f); ++k) {
+            if (k % 2 == 1) continue;
+            if (pairs++ == 0) firstX = f;
+            lastX = f;
+        }
+    }
+};
+
+// Whether a reading gives the pairs that the header states: the point count, and the first and last x
+// (times the x factor, up to the rounding of the header's digits). False when the header states none.
+bool fitsHeader(const PairCount& c, long long nPoints, double firstX, double lastX, double xFactor) {
+    auto agrees = [xFactor](std::string_view text, double stated) {
+        if (std::isnan(stated)) return true;
+        double x = 0.0;
+        if (!ParseNumberToken(text, x)) return false;
+        x *= xFactor;
+        return std::fabs(x - stated) <= 1e-6 * std::max(std::fabs(x), std::fabs(stated));
+    };
+    if (nPoints < 0 && std::isnan(firstX) && std::isnan(lastX)) return false;
+    return (nPoints < 0 || c.pairs == nPoints) && agrees(c.firstX, firstX) && agrees(c.lastX, lastX);
 }
 
 // Between two numbers of a packed line: blanks, tabs and the commas that separate (those followed by a
@@ -334,6 +348,7 @@ private:
                            double& tFirst, double& lineX, std::size_t& yCount, bool& compressed);
     LinePos readPairs(LinePos start, const Block& b, bool xyPoints, PairList& xs, PairList& ys,
                       std::vector<double>& values, bool& compressed);
+    TableCommas tableCommas(const Block& b, std::size_t from, PairCount before) const;
     [[noreturn]] void refuseLongLabelLine(std::string_view line, long long index) const;
     [[noreturn]] void refuseLabelGap(long long fromIndex) const;
     void report() const;
@@ -734,7 +749,10 @@ LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList
     LineCursor lines(bytes_, start.offset);
     long long i = start.index;
     std::string_view raw;
-    bool wholePairs = false;
+    // Lines whose commas read either way are read as the table decides at the first of them.
+    TableCommas commas = TableCommas::Decimal;
+    bool decided = false;
+    std::string_view firstX;  // x text of the table's first pair, the same in both readings
     for (; n < 0 || read < n; ++i) {
         const std::size_t at = lines.Position();
         if (!lines.Next(raw) || raw.find("##") != std::string_view::npos) {
@@ -742,8 +760,14 @@ LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList
             throw vx::ListIndexError(i);
         }
         const std::string_view line = cutComment(raw);
-        PairFields fields(line, commasSeparate(line, wholePairs));
+        const LineCommas lc = lineCommas(line);
+        if (lc == LineCommas::Either && !decided) {
+            commas = tableCommas(b, at, PairCount{read, firstX, {}});
+            decided = true;
+        }
+        PairFields fields(line, commasSeparate(lc, commas));
         for (std::string_view xt, yt; (n < 0 || read < n) && fields.next(xt); ++read) {
+            if (read == 0) firstX = xt;
             if (!fields.next(yt)) yt = {};
             double x = 0.0, y = 0.0;
             const bool xOk = ParseNumberToken(xt, x);
@@ -771,6 +795,24 @@ LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList
     }
     // Lines of the table beyond its point count are no labels: the next block starts at the next label.
     return nextLabelLine({lines.Position(), i});
+}
+
+// How a table reads the commas of its lines that read either way, from the first such line (at `from`,
+// after the pairs `before`) to the table's end: as separators when that reading alone gives the pairs
+// the header states (whole-number pairs: "400,3 401,5 402,1 403,7" under ##NPOINTS= 4), else as decimal
+// signs. Counted without reading the numbers, both readings in one pass.
+TableCommas Reader::tableCommas(const Block& b, std::size_t from, PairCount before) const {
+    PairCount decimal = before, separate = before;
+    LineCursor lines(bytes_, from);
+    for (std::string_view raw; lines.Next(raw) && raw.find("##") == std::string_view::npos;) {
+        const std::string_view line = cutComment(raw);
+        const LineCommas lc = lineCommas(line);
+        decimal.add(line, commasSeparate(lc, TableCommas::Decimal));
+        separate.add(line, commasSeparate(lc, TableCommas::Separate));
+    }
+    const bool wholePairs = fitsHeader(separate, b.nPoints, b.firstX, b.lastX, b.xFactor) &&
+                            !fitsHeader(decimal, b.nPoints, b.firstX, b.lastX, b.xFactor);
+    return wholePairs ? TableCommas::Separate : TableCommas::Decimal;
 }
 
 void Reader::run() {

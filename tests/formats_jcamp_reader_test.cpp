@@ -341,8 +341,8 @@ TEST_P(JcampReader, PairTablesWithSeveralPairsALine) {
 
 // Whole-number pairs several to a line: the comma between x and y separates them as in a line of one
 // pair, with blanks or ";" between the pairs, in both data classes and in the table's shorter last line.
-// A line of one pair keeps its decimal commas, and so does a line of decimal-comma pairs, whose x read
-// the other way would not run one way.
+// A line of one pair keeps its decimal commas, and so do lines of decimal-comma pairs as many as the
+// point count.
 TEST_P(JcampReader, WholeNumberPairsSeveralToALine) {
     for (const char* pairs : {"400,3 401,5 402,1 403,7", "400,3; 401,5; 402,1; 403,7", "400,3;401,5;402,1;403,7"}) {
         for (const char* head : {"##XYPOINTS= (XY..XY)", "##XYDATA= (XY..XY)"}) {
@@ -372,6 +372,56 @@ TEST_P(JcampReader, WholeNumberPairsSeveralToALine) {
     // Two numbers a line stay one decimal-comma pair: x 400.3 and 402.1.
     EXPECT_DOUBLE_EQ(list[2].FirstX, 400.3);
     EXPECT_EQ(list[2].PointCount(), 2);
+}
+
+// A table whose lines' commas read either way ("20,0 21,3" is two decimal-comma numbers or two whole-number
+// pairs) is read one way throughout: its commas separate only where that reading alone gives the pairs the
+// header states (the point count, and the first and last x where given); else they are decimal signs.
+TEST_P(JcampReader, CommasOfATableReadOneWayAsTheHeaderStates) {
+    struct Case {
+        const char* count;  // the ##NPOINTS= line, or another label
+        std::vector<const char*> table;
+        std::vector<double> xs, ys;  // the pairs it holds
+    } cases[] = {
+        // Decimal commas: no line may be split because its x would run one way read as whole numbers.
+        {"##NPOINTS= 3", {"20,0 21,3 22,0 23,4 24,0 25,1"}, {20, 22, 24}, {21.3, 23.4, 25.1}},
+        {"##NPOINTS= 4", {"1,5 2,5 3,5 4,5", "5,5 6,5 7,5 8,5"}, {1.5, 3.5, 5.5, 7.5}, {2.5, 4.5, 6.5, 8.5}},
+        {"##NPOINTS= 3", {"10,1;12,2;14,3;16,4;18,5;19,6"}, {10.1, 14.3, 18.5}, {12.2, 16.4, 19.6}},
+        {"##NPOINTS= 4", {"10,0 12,5 20,0 25,1", "30,5 0,25 31,5 0,75"}, {10, 20, 30.5, 31.5}, {12.5, 25.1, 0.25, 0.75}},
+        // Whole-number pairs, as many as the header states.
+        {"##NPOINTS= 4", {"400,3 401,5 402,1 403,7"}, {400, 401, 402, 403}, {3, 5, 1, 7}},
+        {"##NPOINTS= 8", {"400,3 401,5 402,1 403,7", "404,2 405,9 406,1 407,3"},
+         {400, 401, 402, 403, 404, 405, 406, 407}, {3, 5, 1, 7, 2, 9, 1, 3}},
+        // No count: the decimal commas keep their place (the x given below for xydata agree with them).
+        {"##OWNER= no count", {"400,3 401,5 402,1 403,7"}, {400.3, 402.1}, {401.5, 403.7}},
+    };
+    for (const auto& c : cases) {
+        for (const char* form : {"##XYPOINTS= (XY..XY)", "##XYDATA= (XY..XY)"}) {
+            const bool xydata = std::string(form).find("XYDATA") != std::string::npos;
+            std::string text = lines({"##TITLE= c", "##XUNITS= NANOMETERS", "##YUNITS= COUNTS", c.count});
+            // xydata tables need the grid's ends; xypoints ones are decided by the count alone.
+            if (xydata)
+                text += "##FIRSTX= " + std::to_string(c.xs.front()) + "\r\n##LASTX= " + std::to_string(c.xs.back()) + "\r\n";
+            text += std::string(form) + "\r\n";
+            for (const char* l : c.table) text += std::string(l) + "\r\n";
+            text += "##END=\r\n";
+            SCOPED_TRACE(text);
+            list.Clear();
+            read(text);
+            ASSERT_EQ(list.Count(), 1);
+            const auto& r = list[0];
+            ASSERT_EQ(r.PointCount(), static_cast<int32_t>(c.xs.size()));
+            EXPECT_NEAR(r.FirstX, c.xs.front(), 1e-9);
+            EXPECT_NEAR(r.StepX, (c.xs.back() - c.xs.front()) / static_cast<double>(c.xs.size() - 1), 1e-9);
+            if (xydata) {
+                for (std::size_t k = 0; k < c.ys.size(); ++k) EXPECT_NEAR(r.Values[k], c.ys[k], 1e-9) << k;
+            } else {
+                EXPECT_NEAR(r.Values.front(), c.ys.front(), 1e-9);
+                EXPECT_NEAR(r.Values.back(), c.ys.back(), 1e-9);
+            }
+            EXPECT_TRUE(ui_->messages.empty());
+        }
+    }
 }
 
 // A y that is no number is never stored: inside an equidistant table its place is filled in between
