@@ -234,6 +234,11 @@ struct Block {
     SpecXUnit xUnit = SpecXNanometer;
 };
 
+// Where the pairs of an (XY..XY) table go: into the pair lists (xypoints), their y into the values
+// (xydata), or nowhere (a table refused whatever its numbers, gone through only for the errors of a
+// short or bad table and for where it ends).
+enum class PairsInto { Pairs, Values, Nothing };
+
 // A line of the text: where it starts and its number (from 0).
 struct LinePos {
     std::size_t offset = 0;
@@ -346,7 +351,8 @@ private:
     // False for a line without tokens.
     bool packedLineGeneral(std::string_view line, const Block& b, std::vector<double>& values, bool& first,
                            double& tFirst, double& lineX, std::size_t& yCount, bool& compressed);
-    LinePos readPairs(LinePos start, const Block& b, bool xyPoints, PairList& xs, PairList& ys,
+    bool packedOneLine(LinePos start) const;
+    LinePos readPairs(LinePos start, const Block& b, PairsInto into, PairList& xs, PairList& ys,
                       std::vector<double>& values, bool& compressed);
     TableCommas tableCommas(const Block& b, std::size_t from, PairCount before) const;
     [[noreturn]] void refuseLongLabelLine(std::string_view line, long long index) const;
@@ -738,11 +744,28 @@ LinePos Reader::readPacked(LinePos start, const Block& b, std::vector<double>& v
     return start;
 }
 
+// Whether a packed table holds at most one line of numbers, its x checked as reading it would check it
+// (an x that is no number raises the conversion error).
+bool Reader::packedOneLine(LinePos start) const {
+    LineCursor lines(bytes_, start.offset);
+    bool seen = false;
+    for (std::string_view line; lines.Next(line) && line.find("##") == std::string_view::npos;) {
+        PackedTokens tokens(cutComment(line));
+        std::string_view token;
+        if (!tokens.next(token)) continue;
+        if (seen) return false;
+        seen = true;
+        double x = 0.0;
+        if (!ParseNumberToken(token, x) && !isCompressedToken(token)) ReadNumberToken(text_.Utf8(token));
+    }
+    return true;
+}
+
 // Pairs of an (XY..XY) table, several to a line where the file has them, up to ##NPOINTS= pairs (to
 // the next label line without it). A pair whose y is no number is left out: xypoints keep the other
 // pairs, xydata keep the place (in `gaps_`) for CloseValueGaps. An x that is no number raises the
 // conversion error where x is read (xypoints).
-LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList& xs, PairList& ys,
+LinePos Reader::readPairs(LinePos start, const Block& b, PairsInto into, PairList& xs, PairList& ys,
                           std::vector<double>& values, bool& compressed) {
     const long long n = b.nPoints;  // -1: up to the next label line
     long long read = 0;
@@ -777,7 +800,8 @@ LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList
                 compressed = true;
                 return nextLabelLine({lines.Position(), i + 1});
             }
-            if (xyPoints) {
+            if (into == PairsInto::Nothing) continue;
+            if (into == PairsInto::Pairs) {
                 if (!xOk) x = ReadNumberToken(text_.Utf8(xt));  // raises the conversion error
                 if (!yOk) {
                     gaps_.push_back(xs.size());
@@ -883,10 +907,25 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
     t.packed = form == "(X++(Y..Y))";
     const bool xyForm = form == "(XY..XY)";
     const bool xyPoints = UpperAscii(b.dataClass) == "XYPOINTS";
+    // Tables that give no record whatever their numbers are refused before their values are read, so
+    // that a refused file costs no more than its text: a packed table of one line without the header's
+    // spacing, an xydata table without the header's grid.
+    if (t.packed && std::isnan(b.lastX) && std::isnan(b.deltaX) && packedOneLine(tableStart)) {
+        t.refused = true;
+        pos = nextLabelLine(tableStart);
+        return t;
+    }
+    const bool fewPoints = b.nPoints >= 0 && b.nPoints < 2 && !t.packed;
+    if (xyForm && !xyPoints) {
+        t.first = b.firstX;
+        t.last = b.lastX;
+        t.refused = std::isnan(t.first) || std::isnan(t.last) || fewPoints;
+    }
+    const PairsInto into = xyPoints ? PairsInto::Pairs : (t.refused ? PairsInto::Nothing : PairsInto::Values);
     // A header's point count sizes the lists, as far as the bytes left can hold that many (a value
     // takes at least two bytes, a pair four).
     const std::size_t left = bytes_.size() - std::min(bytes_.size(), tableStart.offset);
-    if (b.nPoints > 0) {
+    if (b.nPoints > 0 && !t.refused) {
         const std::size_t promised = static_cast<std::size_t>(b.nPoints);
         if (t.packed || !xyPoints) t.values.reserve(std::min(promised, left / 2 + 1));
         if (xyForm && xyPoints) {
@@ -900,13 +939,8 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
         pos = readPacked(tableStart, b, t.values, tFirst, tLast, compressed);
         t.refused = compressed || t.values.size() < 2 || !packedEnds(b, tFirst, tLast, t);
     } else if (xyForm) {
-        pos = readPairs(tableStart, b, xyPoints, t.xs, t.ys, t.values, compressed);
+        pos = readPairs(tableStart, b, into, t.xs, t.ys, t.values, compressed);
         t.xyPoints = xyPoints;
-        if (!xyPoints) {
-            t.first = b.firstX;
-            t.last = b.lastX;
-            t.refused = std::isnan(t.first) || std::isnan(t.last);
-        }
         t.refused = t.refused || compressed;
     } else if (xyPoints) {
         t.refused = true;
@@ -914,7 +948,7 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
     } else {
         throw vx::ListIndexError(static_cast<long long>(CountLines(bytes_)));
     }
-    if (b.nPoints >= 0 && b.nPoints < 2 && !t.packed) t.refused = true;
+    if (fewPoints) t.refused = true;
     return t;
 }
 

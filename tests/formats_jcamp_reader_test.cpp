@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
 #include "formats/jcamp_reader.h"
 #include "formats/reader_messages.h"
+#include "formats_test_util.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
+#include "tests/fault_injection.h"
 
 namespace {
 
@@ -247,8 +251,10 @@ TEST_P(JcampReader, OneLineTableTakesItsSpacingFromTheHeader) {
 // Blocks that cannot become a sound record: the message, and no record.
 TEST_P(JcampReader, UnreadableBlocksAreRefusedWithTheMessage) {
     const char* bad[] = {
-        // no spacing at all
+        // no spacing at all, no grid for an xydata table
         "##TITLE= a\r\n##XUNITS= NANOMETERS\r\n##XYDATA= (X++(Y..Y))\r\n400 1 2 3\r\n##END=\r\n",
+        "##TITLE= a\r\n##XYDATA= (X++(Y..Y))\r\n$$ one line\r\n\r\n400 1 2 3 $$ 401 4\r\n##END=\r\n",
+        "##TITLE= a\r\n##FIRSTX= 400\r\n##XYDATA= (XY..XY)\r\n400 1 401 2\r\n402 3\r\n##END=\r\n",
         // compressed tables, in every table form
         "##TITLE= a\r\n##XUNITS= NANOMETERS\r\n##XYDATA= (X++(Y..Y))\r\n400A12B34\r\n410C12\r\n##END=\r\n",
         "##TITLE= a\r\n##XYDATA= (X++(Y..Y))\r\n400 1 2 S3\r\n410 @\r\n##END=\r\n",
@@ -286,6 +292,9 @@ TEST_P(JcampReader, ShortTablesAndBadNumbersRaise) {
     EXPECT_THROW(read(lines({"##TITLE= a", "##NPOINTS= 5", "##XYPOINTS= (XY..XY)", "400, 1", "401, 2", "##END="})),
                  vx::ListIndexError);
     EXPECT_THROW(read(lines({"##TITLE= a", "##NPOINTS= 500000000", "##XYPOINTS= (XY..XY)", "400, 1"})),
+                 vx::ListIndexError);
+    // A table refused whatever its numbers still raises the errors of a short or bad table.
+    EXPECT_THROW(read(lines({"##TITLE= a", "##NPOINTS= 5", "##XYDATA= (XY..XY)", "400 1", "##END="})),
                  vx::ListIndexError);
     try {
         read(lines({"##TITLE= a", "##XYDATA= (X++(Y..Y))", "#400 1 2", "##END="}));
@@ -764,6 +773,59 @@ TEST_P(JcampReader, RefusedBlocksGiveOneMessageForTheFile) {
 }  // namespace
 
 namespace {
+
+long long procStatusKb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+    return -1;
+}
+
+// Tables that give no record whatever their numbers (a packed table of one line without the header's
+// spacing, an xydata table without the header's grid) are refused before their values are read: the
+// file costs about its own size, not the several times its values would. Each file is read in a child
+// process whose peak resident size is counted from the start of the reading.
+TEST(JcampRefusedTables, CostAboutTheirTextAlone) {
+    fmt_test::TempDir dir;
+    const std::string head = "##TITLE= big\r\n##XUNITS= NANOMETERS\r\n##YUNITS= ABSORBANCE\r\n";
+    const std::size_t size = 32u << 20;
+    struct Case {
+        const char* name;
+        std::string table, item;  // the table's label line and first text, and the text repeated after it
+    } cases[] = {
+        {"packed.dx", "##XYDATA= (X++(Y..Y))\r\n400", " 1"},
+        {"xydata.dx", "##XYDATA= (XY..XY)\r\n", " 1 1"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.name);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << head << c.table;
+            std::string chunk;
+            for (std::size_t k = 0; k < (64u << 10) / c.item.size(); ++k) chunk += c.item;
+            for (std::size_t n = 0; n < size; n += chunk.size()) out << chunk;
+            out << "\r\n##END=\r\n";
+        }
+        const int status = fault::inChild([&] {
+            std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+            const long long before = procStatusKb("VmRSS:");
+            ui::ScopedScriptedBackend ui;
+            TSpectraList list;
+            try {
+                LoadSpecJcamp(path, list, std::uint64_t{1} << 40);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 3;
+            }
+            if (list.Count() != 0 || ui->messages != std::vector<std::string>{path + "\r\n\r\ncan not be read by Varolux32!"})
+                return 1;
+            const long long grew = procStatusKb("VmHWM:") - before;
+            std::fprintf(stderr, "%s: %lld MB more at the peak\n", c.name, grew >> 10);
+            return grew << 10 > static_cast<long long>(2 * size) ? 2 : 0;
+        });
+        EXPECT_EQ(status, 0) << c.name << ": 1 not refused with the message, 2 too much memory, 3 an error";
+    }
+}
 
 TEST(ReaderMessages, FilledInValuesKeepSingularAndPlural) {
     EXPECT_EQ(FilledInValuesText(1), "1 value was not a number; its place was filled in between its neighbours.");
