@@ -11,6 +11,7 @@
 #include "core/helpers.h"
 #include "core/units.h"
 #include "formats/binary_values.h"
+#include "formats/jcamp_table_lines.h"
 #include "formats/reader_messages.h"
 #include "formats/resample.h"
 #include "formats/text_loader.h"
@@ -21,6 +22,8 @@
 #include "platform/ui.h"
 
 namespace {
+
+using namespace jcamp;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -55,6 +58,16 @@ std::string_view trimControls(std::string_view s) {
     return s;
 }
 
+// Whether a line of the text starts, after blanks, with a label: "##", its name and "=".
+bool holdsLabel(std::string_view text) {
+    LineCursor lines(text);
+    for (std::string_view line; lines.Next(line);) {
+        line = trimControls(line);
+        if (line.substr(0, 2) == "##" && line.find('=') != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 std::string labelValue(std::string_view line, bool cut, bool noQuotes) {
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return {};
@@ -70,157 +83,6 @@ bool readReal(std::string_view line, double& out) {
 }
 
 bool isSubstringOf(const std::string& text, const std::string& list) { return ContainsText(list, text); }
-
-// Characters of the compressed table forms (squeezed, difference and duplicate digits).
-bool isCompressedToken(std::string_view tok) {
-    if (tok.empty()) return false;
-    if (tok[0] == 'E' || tok[0] == 'e') return true;
-    for (char c : tok) {
-        if (c == '@' || c == '%') return true;
-        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (letter && c != 'E' && c != 'e') return true;
-    }
-    return false;
-}
-
-// The numbers of a packed data line, one after another: blanks, tabs, and commas followed by a blank,
-// a sign or the line end separate them, and a sign starts a new number unless it follows an exponent
-// "E" or "e". Taken one at a time, so that a table of one long line costs no list of its pieces.
-class PackedTokens {
-public:
-    explicit PackedTokens(std::string_view line) : line_(line) {}
-    bool next(std::string_view& token) {
-        std::size_t start = std::string_view::npos;
-        for (; pos_ < line_.size(); ++pos_) {
-            const char c = line_[pos_];
-            bool sep = c == ' ' || c == '\t';
-            if (c == ',') {
-                const char nx = pos_ + 1 < line_.size() ? line_[pos_ + 1] : ' ';
-                sep = nx == ' ' || nx == '+' || nx == '-' || nx == '\t';
-            }
-            if (sep) {
-                if (start != std::string_view::npos) break;
-                continue;
-            }
-            if ((c == '+' || c == '-') && start != std::string_view::npos &&
-                !(line_[pos_ - 1] == 'E' || line_[pos_ - 1] == 'e'))
-                break;
-            if (start == std::string_view::npos) start = pos_;
-        }
-        if (start == std::string_view::npos) return false;
-        token = line_.substr(start, pos_ - start);
-        return true;
-    }
-
-private:
-    std::string_view line_;
-    std::size_t pos_ = 0;
-};
-
-// The numbers of an (XY..XY) line, one after another: blanks, tabs and ";" separate them, and "," too
-// when `commas`.
-class PairFields {
-public:
-    PairFields(std::string_view line, bool commas) : line_(line), commas_(commas) {}
-    bool next(std::string_view& field) {
-        while (pos_ < line_.size() && separates(line_[pos_])) ++pos_;
-        if (pos_ == line_.size()) return false;
-        const std::size_t start = pos_;
-        while (pos_ < line_.size() && !separates(line_[pos_])) ++pos_;
-        field = line_.substr(start, pos_ - start);
-        return true;
-    }
-
-private:
-    bool separates(char c) const {
-        return static_cast<unsigned char>(c) <= ' ' || c == ';' || (commas_ && c == ',');
-    }
-    std::string_view line_;
-    bool commas_;
-    std::size_t pos_ = 0;
-};
-
-std::size_t countPairFields(std::string_view line, bool commas) {
-    PairFields fields(line, commas);
-    std::size_t n = 0;
-    for (std::string_view f; fields.next(f);) ++n;
-    return n;
-}
-
-// How an (XY..XY) line's commas read: as separators in a line that holds a "." (its decimal sign) and
-// in a line whose commas read as decimal signs would leave an x without its y ("400,12" is x 400 and y
-// 12); either way in any other line with commas ("400,3 401,5" is two pairs or one), as the table
-// decides once for all its lines.
-enum class LineCommas { Separate, Decimal, Either };
-
-LineCommas lineCommas(std::string_view line) {
-    if (line.find('.') != std::string_view::npos) return LineCommas::Separate;
-    if (line.find(',') == std::string_view::npos) return LineCommas::Decimal;
-    return countPairFields(line, false) % 2 == 1 ? LineCommas::Separate : LineCommas::Either;
-}
-
-// The reading of the lines whose commas can be read either way, one for the whole table.
-enum class TableCommas { Decimal, Separate };
-
-bool commasSeparate(LineCommas line, TableCommas table) {
-    return line == LineCommas::Separate || (line == LineCommas::Either && table == TableCommas::Separate);
-}
-
-// What one reading of an (XY..XY) table gives: its pairs, and the x texts of its first and last pair.
-struct PairCount {
-    long long pairs = 0;
-    std::string_view firstX, lastX;
-    void add(std::string_view line, bool commas) {
-        PairFields fields(line, commas);
-        std::size_t k = 0;
-        for (std::string_view f; fields.next(f); ++k) {
-            if (k % 2 == 1) continue;
-            if (pairs++ == 0) firstX = f;
-            lastX = f;
-        }
-    }
-};
-
-// Whether a reading gives the pairs that the header states: the point count, and the first and last x
-// (times the x factor, up to the rounding of the header's digits). False when the header states none.
-bool fitsHeader(const PairCount& c, long long nPoints, double firstX, double lastX, double xFactor) {
-    auto agrees = [xFactor](std::string_view text, double stated) {
-        if (std::isnan(stated)) return true;
-        double x = 0.0;
-        if (!ParseNumberToken(text, x)) return false;
-        x *= xFactor;
-        return std::fabs(x - stated) <= 1e-6 * std::max(std::fabs(x), std::fabs(stated));
-    };
-    if (nPoints < 0 && std::isnan(firstX) && std::isnan(lastX)) return false;
-    return (nPoints < 0 || c.pairs == nPoints) && agrees(c.firstX, firstX) && agrees(c.lastX, lastX);
-}
-
-// Between two numbers of a packed line: blanks, tabs and the commas that separate (those followed by a
-// blank, a sign, a tab or the line end). Returns where the next token starts.
-const char* skipPackedSeparators(const char* p, const char* e) {
-    while (p < e) {
-        if (*p == ' ' || *p == '\t') {
-            ++p;
-        } else if (*p == ',' && (p + 1 == e || p[1] == ' ' || p[1] == '+' || p[1] == '-' || p[1] == '\t')) {
-            ++p;
-        } else {
-            break;
-        }
-    }
-    return p;
-}
-
-// A number that the tokenizer would take as one whole token and ParseNumberToken would read: it ends at
-// the line end, a blank or tab, a separating comma, or a sign. Null for anything else.
-const char* scanPackedNumber(const char* p, const char* e, double& out) {
-    if (p == e) return nullptr;
-    const char c = *p;
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) return nullptr;
-    const char* q = ScanNumber(p, e, out);
-    if (!q || q == e || *q == ' ' || *q == '\t' || *q == '+' || *q == '-') return q;
-    if (*q == ',' && (q + 1 == e || q[1] == ' ' || q[1] == '+' || q[1] == '-' || q[1] == '\t')) return q;
-    return nullptr;
-}
 
 struct Block {
     double xFactor = 1.0, yFactor = 1.0;
@@ -238,6 +100,9 @@ struct Block {
 // (xydata), or nowhere (a table refused whatever its numbers, gone through only for the errors of a
 // short or bad table and for where it ends).
 enum class PairsInto { Pairs, Values, Nothing };
+
+// The data classes the reader reads; a data type holding "NMR" or "MASS" empties the class.
+bool readableClass(const Block& b) { return isSubstringOf(UpperAscii(b.dataClass), " XYDATA XYPOINTS "); }
 
 // A line of the text: where it starts and its number (from 0).
 struct LinePos {
@@ -326,6 +191,8 @@ private:
     bool fluorescence_ = false;
     int refused_ = 0;          // blocks skipped
     int tables_ = 0;           // blocks whose table was found
+    bool readableClass_ = true;  // of the block whose label scan found no table
+    const char* noTable_ = nullptr;  // why a file without any table gave nothing
     // Of the records added: pairs left out (or cut off at a grid's end) and places filled in, their
     // y being no number.
     std::uint64_t leftOut_ = 0;
@@ -420,8 +287,9 @@ LinePos Reader::nextLabelLine(LinePos from) const {
 
 // One message for the file, however many of its blocks were skipped and values were no numbers.
 void Reader::report() const {
-    if (refused_ == 0 && leftOut_ == 0 && filledIn_ == 0) return;
+    if (refused_ == 0 && leftOut_ == 0 && filledIn_ == 0 && !noTable_) return;
     std::vector<std::string> notes;
+    if (noTable_) notes.emplace_back(noTable_);
     if (refused_ > 0) {
         notes.emplace_back("can not be read by Varolux32!");
         if (tables_ > 1)
@@ -849,6 +717,18 @@ void Reader::run() {
         report();
         throw;
     }
+    // A file without any table: why, decided once from what the whole file holds. A block whose data
+    // class or type is not read keeps its refusal.
+    if (tables_ == 0) {
+        if (bytes_.empty())
+            noTable_ = "The file is empty.";
+        else if (!holdsLabel(bytes_))
+            noTable_ = "The file is not a JCAMP-DX file: it holds no JCAMP-DX label.";
+        else if (!readableClass_)
+            ++refused_;
+        else
+            noTable_ = "The file holds no ##XYDATA=, ##XYPAIRS= or ##XYPOINTS= table.";
+    }
     report();
 }
 
@@ -858,6 +738,7 @@ void Reader::runBlock(int blocks, int blockNo, LinePos& pos) {
     b.legend = blocks == 1 ? baseName_ : baseName_ + " subfile " + std::to_string(blockNo + 1);
     LinePos tableStart = pos;
     if (!scanLabels(b, blockNo, tableStart)) {
+        readableClass_ = readableClass(b);
         pos.offset = bytes_.size();  // no further table: the reading ends
         return;
     }
@@ -890,7 +771,7 @@ void Reader::runBlock(int blocks, int blockNo, LinePos& pos) {
 // The data class check, and the table's start past an empty first line. False for a block that is
 // not read.
 bool Reader::tableReadable(Block& b, LinePos& tableStart) const {
-    if (!isSubstringOf(UpperAscii(b.dataClass), " XYDATA XYPOINTS ")) return false;
+    if (!readableClass(b)) return false;
     std::string_view first;
     if (lineAt(tableStart, first) && trimControls(cutComment(first)).empty()) tableStart = nextLine(tableStart);
     if (UpperAscii(b.origin).find("BENTLEY") != std::string::npos &&

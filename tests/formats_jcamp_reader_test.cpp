@@ -278,6 +278,40 @@ TEST_P(JcampReader, UnreadableBlocksAreRefusedWithTheMessage) {
     }
 }
 
+// A file without any table gives nothing and one message saying why, decided from what the whole file
+// holds: nothing at all, no label (bytes of no text, a picture, a plain text), labels but no table. A
+// data type or class that is not read keeps its own refusal.
+TEST_P(JcampReader, FilesWithoutATableSayWhy) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += static_cast<char>((i * 37 + 11) & 0xFF);
+    const std::string picture = std::string("BM\x4e\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18) + std::string(60, '\xe0');
+    const char* noLabel = "The file is not a JCAMP-DX file: it holds no JCAMP-DX label.";
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"", "The file is empty."},
+        {bytes, noLabel},
+        {picture, noLabel},
+        {"hello", noLabel},
+        {lines({"hello", "a ## in a line is no label", "$$ ##TITLE= commented out", ""}), noLabel},
+        {lines({"##TITLE= peaks", "##JCAMP-DX= 5.01", "##PEAK TABLE= (XY..XY)", "400, 1", "##END="}),
+         "The file holds no ##XYDATA=, ##XYPAIRS= or ##XYPOINTS= table."},
+        {lines({"##TITLE= nmr", "##DATA TYPE= NMR SPECTRUM", "##DATA CLASS= NTUPLES", "##NTUPLES= NMR SPECTRUM",
+                "##END NTUPLES= NMR SPECTRUM", "##END="}),
+         "can not be read by Varolux32!"},
+        {lines({"##TITLE= ms", "##DATA TYPE= MASS SPECTRUM", "##PEAK TABLE= (XY..XY)", "40, 100", "##END="}),
+         "can not be read by Varolux32!"},
+    };
+    for (const auto& c : cases) {
+        list.Clear();
+        ui_->messages.clear();
+        read(c.text);
+        EXPECT_EQ(list.Count(), 0) << c.reason;
+        EXPECT_EQ(ui_->messages, std::vector<std::string>{std::string("/data/sample.dx\r\n\r\n") + c.reason});
+    }
+}
+
 TEST_P(JcampReader, RefusedBlockDoesNotStopTheNextOne) {
     read(lines({"##TITLE= link", "##BLOCKS= 2", "##TITLE= nmr", "##DATA TYPE= NMR SPECTRUM",
                 "##XYDATA= (X++(Y..Y))", "1 1 2", "3 3 4", "##END=", "##TITLE= uv", "##DATA TYPE= UV/VIS SPECTRUM",
