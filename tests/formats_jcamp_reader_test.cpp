@@ -430,7 +430,8 @@ TEST_P(JcampReader, CommasOfATableReadOneWayAsTheHeaderStates) {
         {"##NPOINTS= 3", {"20,0 21,3 22,0 23,4 24,0 25,1"}, {20, 22, 24}, {21.3, 23.4, 25.1}},
         {"##NPOINTS= 4", {"1,5 2,5 3,5 4,5", "5,5 6,5 7,5 8,5"}, {1.5, 3.5, 5.5, 7.5}, {2.5, 4.5, 6.5, 8.5}},
         {"##NPOINTS= 3", {"10,1;12,2;14,3;16,4;18,5;19,6"}, {10.1, 14.3, 18.5}, {12.2, 16.4, 19.6}},
-        {"##NPOINTS= 4", {"10,0 12,5 20,0 25,1", "30,5 0,25 31,5 0,75"}, {10, 20, 30.5, 31.5}, {12.5, 25.1, 0.25, 0.75}},
+        {"##NPOINTS= 4", {"10,0 12,5 20,0 25,1", "30,5 0,25 31,5 0,75"}, {10, 20, 30.5, 31.5},
+         {12.5, 25.1, 0.25, 0.75}},
         // Whole-number pairs, as many as the header states.
         {"##NPOINTS= 4", {"400,3 401,5 402,1 403,7"}, {400, 401, 402, 403}, {3, 5, 1, 7}},
         {"##NPOINTS= 8", {"400,3 401,5 402,1 403,7", "404,2 405,9 406,1 407,3"},
@@ -444,7 +445,8 @@ TEST_P(JcampReader, CommasOfATableReadOneWayAsTheHeaderStates) {
             std::string text = lines({"##TITLE= c", "##XUNITS= NANOMETERS", "##YUNITS= COUNTS", c.count});
             // xydata tables need the grid's ends; xypoints ones are decided by the count alone.
             if (xydata)
-                text += "##FIRSTX= " + std::to_string(c.xs.front()) + "\r\n##LASTX= " + std::to_string(c.xs.back()) + "\r\n";
+                text += "##FIRSTX= " + std::to_string(c.xs.front()) + "\r\n##LASTX= " + std::to_string(c.xs.back()) +
+                        "\r\n";
             text += std::string(form) + "\r\n";
             for (const char* l : c.table) text += std::string(l) + "\r\n";
             text += "##END=\r\n";
@@ -851,8 +853,8 @@ TEST(JcampRefusedTables, CostAboutTheirTextAlone) {
                 std::fprintf(stderr, "%s\n", e.what());
                 return 3;
             }
-            if (list.Count() != 0 || ui->messages != std::vector<std::string>{path + "\r\n\r\ncan not be read by Varolux32!"})
-                return 1;
+            const std::vector<std::string> refused{path + "\r\n\r\ncan not be read by Varolux32!"};
+            if (list.Count() != 0 || ui->messages != refused) return 1;
             const long long grew = procStatusKb("VmHWM:") - before;
             std::fprintf(stderr, "%s: %lld MB more at the peak\n", c.name, grew >> 10);
             return grew << 10 > static_cast<long long>(2 * size) ? 2 : 0;

@@ -413,7 +413,8 @@ TEST_F(OpenFiles, JcampNamesOnFilesWithoutATableTellWhy) {
     EXPECT_EQ(OpenSummaryMessage(r), "No spectrum could be read from:\r\n" + empty + ": " + isEmpty + "\r\n" + junk +
                                          ": " + noLabel + "\r\n" + picture + ": " + noLabel + "\r\n" + hello + ": " +
                                          noLabel);
-    for (const auto& [file, reason] : {std::pair{empty, isEmpty}, {junk, noLabel}, {picture, noLabel}, {hello, noLabel}})
+    for (const auto& [file, reason] :
+         {std::pair{empty, isEmpty}, {junk, noLabel}, {picture, noLabel}, {hello, noLabel}})
         EXPECT_EQ(OpenSummaryMessage(open({file})), "No spectrum could be read from:\r\n" + file + ": " + reason);
     EXPECT_TRUE(ui->messages.empty());
 }
