@@ -258,10 +258,10 @@ bool subfilesCutOff(IGTarnvik* g) {
 }
 
 std::string cutShortText(std::uint64_t size, int32_t held, uint32_t announced) {
-    std::string text = "the file is cut short after " + std::to_string(size) + " bytes";
-    if (held == 0) return text + ", inside its first spectrum";
+    std::string text = "The file is cut short after " + std::to_string(size) + " bytes";
+    if (held == 0) return text + ", inside its first spectrum.";
     return text + ": it holds " + std::to_string(held) + " of the " + std::to_string(announced) +
-           " spectra its header announces";
+           " spectra its header announces.";
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ TEST_F(SpcProgram, FileCutShortTellsWhereItEnds) {
     }
     ASSERT_GT(fs::file_size(file), 1000u);
     fs::resize_file(file, 1000);
-    const std::string told = "the file is cut short after 1000 bytes, inside its first spectrum";
+    const std::string told = "The file is cut short after 1000 bytes, inside its first spectrum.";
 
     ui::ScopedScriptedBackend ui;
     TSpectraList list;
@@ -319,9 +319,9 @@ TEST_F(SpcProgram, SubfilesBeyondTheEndOfTheFileAreNoted) {
     OpenResult r = OpenSpectrumFiles({file}, list, display, TReaderContext{programFolder_, axisQuery});
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list[1].Values, (std::vector<double>{4, 5, 6}));
-    EXPECT_EQ(OpenSummaryMessage(r), "Read with notes:\r\n" + file + ": the file is cut short after " +
+    EXPECT_EQ(OpenSummaryMessage(r), "Read with notes:\r\n" + file + ": The file is cut short after " +
                                          std::to_string(cut.b.size()) +
-                                         " bytes: it holds 2 of the 3 spectra its header announces");
+                                         " bytes: it holds 2 of the 3 spectra its header announces.");
 
     SpcBytes counted = EvenSpc(400, 700, three, 3, 2, "three");
     counted.u32(24, 0);
