@@ -21,6 +21,7 @@
 #include "formats_test_util.h"
 #include "platform/byte_order.h"
 #include "platform/ui.h"
+#include "temp_registry_fixture.h"
 
 using fmt_test::CleanState;
 using fmt_test::readerErrors;
@@ -169,10 +170,18 @@ TEST(FormatTable, ReadLimitsAreTheReadmes) {
 
 // Each reader refuses a file above its own row's limit before it reads it: the message names that
 // limit. The files are sparse, so nothing of them is written or held.
-TEST(FormatTable, ReadersRefuseFilesAboveTheirRowsLimit) {
+// The settings store and the program folder are the test's own, so that what the SPC reader binds to
+// never depends on the folder the test runs in or on a library registered by another build.
+class FormatTableReading : public TempRegistryTest {
+protected:
+    FormatTableReading() : TempRegistryTest("vx_table_reg_") {}
+};
+
+TEST_F(FormatTableReading, ReadersRefuseFilesAboveTheirRowsLimit) {
     CleanState state;
     ui::ScopedScriptedBackend ui;
     TempDir dir;
+    const StartSettings settings(dir.file("no-program") + "/");
     for (const auto& e : FormatTable()) {
         if (e.maxBytes == 0) continue;
         const std::string name = "big." + LowerAscii(e.extensions.front());
@@ -187,7 +196,7 @@ TEST(FormatTable, ReadersRefuseFilesAboveTheirRowsLimit) {
         std::filesystem::resize_file(path, e.maxBytes + 1);
         TSpectraList list;
         TDisplayState display;
-        const std::string error = readerErrors(OpenSpectrumFiles({path}, list, display, StartSettings{}));
+        const std::string error = readerErrors(OpenSpectrumFiles({path}, list, display, settings.context));
         const std::string limitText = TooLargeMessage("", 0, e.maxBytes, "");
         const std::string tail = limitText.substr(limitText.find("read up to"));
         ASSERT_GE(error.size(), tail.size()) << error;
