@@ -101,21 +101,19 @@ MemberText extractMember(zip_t* z, const std::string& fileName) {
 }
 
 // Walks the member's lines by number, as the scan of a string list does: a scan past the last line is
-// the list index error.
+// the list index error, whose number is then the count of lines taken, that is every line of the text.
+// So the lines are counted only for that error, and a walk that moves on to a tag does not visit the
+// lines before it one by one.
 class LineWalk {
 public:
     explicit LineWalk(std::string_view text) : cursor_(text), text_(text) {}
     std::size_t position() const { return cursor_.Position(); }
     // The text from the current position on.
     std::string_view rest() const { return text_.substr(position()); }
-    bool next(std::string_view& line) {
-        if (!cursor_.Next(line)) return false;
-        ++index_;
-        return true;
-    }
+    bool next(std::string_view& line) { return cursor_.Next(line); }
     std::string_view need() {
         std::string_view line;
-        if (!next(line)) throw vx::ListIndexError(static_cast<long long>(index_));
+        if (!next(line)) throw pastLastLine();
         return line;
     }
     void skip(std::size_t n) {
@@ -127,19 +125,21 @@ public:
         // Every line holds a "<": a search that stops at each of them is slow on a large member.
         const std::string_view r = rest();
         const void* at = ::memmem(r.data(), r.size(), tag.data(), tag.size());
-        if (!at) throw vx::ListIndexError(static_cast<long long>(index_ + CountLines(r)));
+        if (!at) throw pastLastLine();
         return position() + static_cast<std::size_t>(static_cast<const char*>(at) - r.data());
     }
     // Lines up to and including the first that holds `tag`.
     void findLine(std::string_view tag) {
-        const std::size_t at = find(tag);
-        while (position() <= at) need();
+        const char* at = text_.data() + find(tag);
+        const char* end = text_.data() + text_.size();
+        cursor_.Seek(static_cast<std::size_t>(SkipLineEnd(FindLineEnd(at, end), end) - text_.data()));
     }
 
 private:
+    vx::ListIndexError pastLastLine() const { return vx::ListIndexError(static_cast<long long>(CountLines(text_))); }
+
     LineCursor cursor_;
     std::string_view text_;
-    std::size_t index_ = 0;  // lines taken so far
 };
 
 // The value of an element line: the text between ">" and the next "<" (the whole line without them).

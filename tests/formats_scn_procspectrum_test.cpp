@@ -1,6 +1,7 @@
 // DU scan files and ProcSpec archives, built byte by byte from their layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/beckman_scn.h"
@@ -227,6 +228,52 @@ TEST(ProcSpec, BadContents) {
               "Invalid floating point operation");
     EXPECT_EQ(archiveError<vx::FloatError>(zipped(procSpecXml({400, 400}, counts, {1, 2}, {}))),
               "Invalid floating point operation");
+}
+
+// A scan that runs past the last line, whichever search or step runs there, is the list index error of
+// the count of lines; lines end in LF, CR LF or a lone CR alike. The y list is searched from the third
+// line on wherever it stands, and a tag that shares its line with a value takes that line with it.
+TEST(ProcSpec, ScansPastTheLastLine) {
+    CleanState state;
+    auto error = [](const std::string& xml) {
+        return fmt_test::errorText<vx::ListIndexError>([&] {
+            TSpectrumRecord r;
+            ReadProcSpecXml(r, xml, "/m/x.ProcSpec", kFileDate);
+        });
+    };
+    // Every line of these ends in LF.
+    auto bounds = [](const std::string& xml) {
+        return "List index out of bounds (" + std::to_string(std::count(xml.begin(), xml.end(), '\n')) + ")";
+    };
+    const std::string counts = "CountsIntensity";
+    const std::string noClose = procSpecXml(ramp(400, 410, 11), counts, ramp(1, 2, 11), {}, false);
+    EXPECT_EQ(error(noClose), bounds(noClose));
+    EXPECT_EQ(bounds(noClose), "List index out of bounds (32)");
+    std::string mixedEnds = noClose;
+    mixedEnds.replace(mixedEnds.find('\n'), 1, "\r\n");
+    mixedEnds.replace(mixedEnds.rfind("\n  <xUnits"), 1, "\r");
+    EXPECT_EQ(error(mixedEnds), bounds(noClose));
+    std::string noPixels = procSpecXml(ramp(400, 410, 11), counts, {}, ramp(1, 2, 11));
+    noPixels.replace(noPixels.find("<pixelValues>"), 13, "<pixels>");
+    EXPECT_EQ(error(noPixels), bounds(noPixels));
+    std::string pixelsOpen = procSpecXml(ramp(400, 410, 11), counts, ramp(1, 2, 11), {});
+    pixelsOpen.replace(pixelsOpen.find("</pixelValues>"), 14, "");
+    EXPECT_EQ(error(pixelsOpen), bounds(pixelsOpen));
+    EXPECT_EQ(error("<?xml?>\n"), bounds("\n"));
+    EXPECT_EQ(error(""), bounds(""));
+
+    // The pixel values first, their tag on the line of their first value, which is not taken.
+    std::string first = "<?xml?>\n<processedSpectrum>\n  <pixelValues><double>9</double>\n";
+    for (int i = 1; i <= 3; ++i) first += "    <double>" + std::to_string(i) + "</double>\n";
+    first += "  </pixelValues>\n  <channelWavelengths>\n";
+    for (int i = 0; i < 3; ++i) first += "    <double>" + std::to_string(400 + i) + "</double>\n";
+    first += "  </channelWavelengths>\n  <yUnits reference=\"../units/CountsIntensity\"/>\n</processedSpectrum>\n";
+    TSpectrumRecord r;
+    ReadProcSpecXml(r, first, "/m/x.ProcSpec", kFileDate);
+    ASSERT_EQ(r.PointCount(), 3);
+    EXPECT_EQ(r.FirstX, 400.0);
+    EXPECT_EQ(r.Values[0], 1.0);
+    EXPECT_EQ(r.Values[2], 3.0);
 }
 
 TEST(ProcSpec, ArchivesAreCheckedBeforeTheyAreTrusted) {
