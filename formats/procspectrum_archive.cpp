@@ -2,6 +2,9 @@
 
 #include <sys/mman.h>
 #include <zip.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -100,6 +103,32 @@ MemberText extractMember(zip_t* z, const std::string& fileName) {
     return text;
 }
 
+// Where `tag` (not empty) first stands in `text`; npos when nowhere. Element text holds
+// "<" and ">" on every line, but seldom as far apart as the tag is long: 16 places at a time are tested
+// for the tag's first and last byte, and only those that have both are compared whole.
+std::size_t findTag(std::string_view text, std::string_view tag) {
+    const std::size_t n = tag.size();
+    if (text.size() < n) return std::string_view::npos;
+    const char* t = text.data();
+    const std::size_t starts = text.size() - n + 1;  // the places a tag can start at
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(tag.front()), last = _mm_set1_epi8(tag.back());
+    for (; n >= 2 && i + 16 <= starts; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + n - 1));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(t + at + 1, tag.data() + 1, n - 2) == 0) return at;
+        }
+    }
+#endif
+    for (; i < starts; ++i)
+        if (t[i] == tag.front() && std::memcmp(t + i, tag.data(), n) == 0) return i;
+    return std::string_view::npos;
+}
+
 // Walks the member's lines by number, as the scan of a string list does: a scan past the last line is
 // the list index error, whose number is then the count of lines taken, that is every line of the text.
 // So the lines are counted only for that error, and a walk that moves on to a tag does not visit the
@@ -122,11 +151,9 @@ public:
     // Where `tag` first stands from the current position on (an offset into the text); not there, the
     // list index error of a scan that runs past the last line.
     std::size_t find(std::string_view tag) const {
-        // Every line holds a "<": a search that stops at each of them is slow on a large member.
-        const std::string_view r = rest();
-        const void* at = ::memmem(r.data(), r.size(), tag.data(), tag.size());
-        if (!at) throw pastLastLine();
-        return position() + static_cast<std::size_t>(static_cast<const char*>(at) - r.data());
+        const std::size_t at = findTag(rest(), tag);
+        if (at == std::string_view::npos) throw pastLastLine();
+        return position() + at;
     }
     // Lines up to and including the first that holds `tag`.
     void findLine(std::string_view tag) {

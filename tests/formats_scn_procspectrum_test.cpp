@@ -276,6 +276,25 @@ TEST(ProcSpec, ScansPastTheLastLine) {
     EXPECT_EQ(r.Values[2], 3.0);
 }
 
+// Tags are found at every place a text can hold them: after a line that looks like one from its ends,
+// and as the text's last bytes, at every distance from its start.
+TEST(ProcSpec, TagsAreFoundWhereverTheyStand) {
+    CleanState state;
+    for (std::size_t pad = 0; pad <= 16; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::string xml = "<?xml?>" + std::string(pad, ' ') +
+                                "\n<processedSpectrum>\n<channelWavelengthX>\n<processedPixels>\n<double>5</double>\n"
+                                "<double>6</double>\n</processedPixels>\n<channelWavelengths>\n<double>400</double>\n"
+                                "<double>401</double>\n</channelWavelengths>";
+        TSpectrumRecord r;
+        ASSERT_NO_THROW(ReadProcSpecXml(r, xml, "/m/x.ProcSpec", kFileDate));
+        ASSERT_EQ(r.PointCount(), 2);
+        EXPECT_EQ(r.FirstX, 400.0);
+        EXPECT_EQ(r.Values[0], 5.0);
+        EXPECT_EQ(r.Values[1], 6.0);
+    }
+}
+
 TEST(ProcSpec, ArchivesAreCheckedBeforeTheyAreTrusted) {
     CleanState state;
     const std::string xml = procSpecXml(ramp(400, 410, 11), "CountsIntensity", ramp(1, 2, 11), {});
