@@ -173,6 +173,11 @@ private:
 double elementValue(std::string_view line) {
     std::size_t b = line.find('>');
     b = b == std::string_view::npos ? 0 : b + 1;
+    // The usual element, a number right up to the "<" that follows it, needs neither trimming nor a
+    // search for that "<" (a number holds none).
+    const char* end = line.data() + line.size();
+    double v = 0.0;
+    if (const char* p = ScanNumber(line.data() + b, end, v); p && p < end && *p == '<') return v;
     std::size_t e = line.find('<', b);
     if (e == std::string_view::npos) e = line.size();
     return ReadNumberToken(TrimView(line.substr(b, e - b)));

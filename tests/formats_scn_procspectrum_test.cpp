@@ -295,6 +295,32 @@ TEST(ProcSpec, TagsAreFoundWhereverTheyStand) {
     }
 }
 
+// An element's value is the text between its ">" and the next "<" (the whole line without them), blanks
+// around it ignored, "." or "," its decimal mark; text that is no number is refused by name.
+TEST(ProcSpec, ElementTexts) {
+    CleanState state;
+    auto xml = [](const std::vector<std::string>& texts) {
+        std::string s = "<?xml?>\n<s>\n<channelWavelengths>\n";
+        for (std::size_t i = 0; i < texts.size(); ++i) s += "<double>" + std::to_string(400 + i) + "</double>\n";
+        s += "</channelWavelengths>\n<yUnits reference=\"CountsIntensity\"/>\n<pixelValues>\n";
+        for (const std::string& t : texts) s += t + "\n";
+        return s + "</pixelValues>\n";
+    };
+    TSpectrumRecord r;
+    ReadProcSpecXml(r, xml({"<double>2.5e1</double>", "<double> 1,5 </double>", "<double>\t-.5</double>",
+                            "<d>+3<d>", "  7", "<double>8"}),
+                    "/m/x.ProcSpec", kFileDate);
+    ASSERT_EQ(r.PointCount(), 6);
+    EXPECT_EQ(r.Values, (std::vector<double>{25, 1.5, -0.5, 3, 7, 8}));
+    for (const char* bad : {"<double>1.5.3</double>", "<double>2e</double>", "<double>1 2</double>", "9</double>"}) {
+        SCOPED_TRACE(bad);
+        const std::string text = fmt_test::errorText<vx::ConversionError>([&] {
+            ReadProcSpecXml(r, xml({"<double>1</double>", bad}), "/m/x.ProcSpec", kFileDate);
+        });
+        EXPECT_NE(text.find("is not a valid floating point value"), std::string::npos) << text;
+    }
+}
+
 TEST(ProcSpec, ArchivesAreCheckedBeforeTheyAreTrusted) {
     CleanState state;
     const std::string xml = procSpecXml(ramp(400, 410, 11), "CountsIntensity", ramp(1, 2, 11), {});
