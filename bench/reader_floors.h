@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,34 +31,13 @@ namespace bench_floors {
 
 using Lists = std::vector<std::vector<double>>;
 
-// Fields of `Stride` bytes read through `Convert`, and nothing else: the tight pass of a floor (the
-// readers' own iterator also notes values that are no numbers, which is reader's work, not the floor's).
-template <std::size_t Stride, class Convert>
-struct Fields {
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = double;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const double*;
-    using reference = double;
-    const uint8_t* p;
-    Convert f;
-    double operator*() const { return f(p); }
-    Fields& operator++() { p += Stride; return *this; }
-    Fields operator++(int) { Fields t = *this; p += Stride; return t; }
-    Fields& operator--() { p -= Stride; return *this; }
-    Fields& operator+=(difference_type d) { p += d * difference_type(Stride); return *this; }
-    difference_type operator-(const Fields& o) const { return (p - o.p) / difference_type(Stride); }
-    bool operator==(const Fields& o) const { return p == o.p; }
-};
-
-// `n` fields of `Stride` bytes from p as a list made the way the readers make theirs: reserved with its
-// pages advised and faulted in, then written once.
+// `n` fields of `Stride` bytes from p as a list made the way the readers make theirs (reserved with its
+// pages advised and faulted in), written once in one tight pass that checks nothing.
 template <std::size_t Stride, class Convert>
 std::vector<double> IntoDoubles(const uint8_t* p, std::size_t n, Convert f) {
     static_assert(!std::is_pointer_v<Convert>, "a lambda, which the pass inlines, not a function called per value");
     std::vector<double> out;
-    binvalues::ReserveFaultedIn(out, n);
-    out.assign(Fields<Stride, Convert>{p, f}, Fields<Stride, Convert>{p + n * Stride, f});
+    binvalues::ConvertFiniteInto<Stride>(out, p, n, f);
     return out;
 }
 

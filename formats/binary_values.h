@@ -54,8 +54,9 @@ private:
     std::size_t mark_ = 0;
 };
 
-// Walks fields of `Stride` bytes, giving each one's value through `Convert`.
-template <std::size_t Stride, class Convert>
+// Walks fields of `Stride` bytes, giving each one's value through `Convert`; with `Check`, noting on the
+// way whether one was no finite number.
+template <std::size_t Stride, class Convert, bool Check = true>
 class FieldIterator {
 public:
     using iterator_category = std::random_access_iterator_tag;
@@ -86,8 +87,10 @@ public:
 private:
     // Notes a value whose exponent bits are all set (an infinity or NaN) on the way.
     double checked(double v) const {
-        constexpr uint64_t kExponent = 0x7FF0000000000000ull;
-        *nonFinite_ |= static_cast<uint64_t>((std::bit_cast<uint64_t>(v) & kExponent) == kExponent);
+        if constexpr (Check) {
+            constexpr uint64_t kExponent = 0x7FF0000000000000ull;
+            *nonFinite_ |= static_cast<uint64_t>((std::bit_cast<uint64_t>(v) & kExponent) == kExponent);
+        }
         return v;
     }
     const uint8_t* p_;
@@ -107,7 +110,17 @@ bool ConvertInto(std::vector<double>& out, const uint8_t* p, std::size_t n, Conv
     return nonFinite == 0;
 }
 
-// The same, but false with `out` empty when a value is no finite number.
+// The same for fields whose every value is a finite number whatever the file holds (integers, or
+// integers scaled by a finite factor), so that nothing is checked on the way.
+template <std::size_t Stride, class Convert>
+void ConvertFiniteInto(std::vector<double>& out, const uint8_t* p, std::size_t n, Convert f) {
+    out.clear();
+    ReserveFaultedIn(out, n);
+    using Fields = FieldIterator<Stride, Convert, false>;
+    out.assign(Fields(p, f, nullptr), Fields(p + n * Stride, f, nullptr));
+}
+
+// The same as ConvertInto, but false with `out` empty when a value is no finite number.
 template <std::size_t Stride, class Convert>
 bool AssignConverted(std::vector<double>& out, const uint8_t* p, std::size_t n, Convert f) {
     if (ConvertInto<Stride>(out, p, n, f)) return true;
