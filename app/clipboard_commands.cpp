@@ -45,6 +45,7 @@ void showInspectionStatus(TCommandHost& win, const std::string& file, bool templ
 
 constexpr char kNoSpectrumPasted[] =
     "The clipboard text holds no spectrum: it needs at least 2 lines of an x and a y value, with different x.";
+constexpr char kNoTextToPaste[] = "The clipboard holds no text.";
 
 }  // namespace
 
@@ -57,7 +58,12 @@ void CopyDatatoClipboard1Click(TCommandHost& win) {
 
 void PasteDatafromClipboard1Click(TCommandHost& win) {
     const std::string text = ui::clipboardText();
-    if (text.empty()) return;
+    if (text.empty()) {
+        // The command has already cleared the status panel: without a word the paste would seem to
+        // have done nothing at all.
+        ui::showMessage(kNoTextToPaste);
+        return;
+    }
     TSpectraList& list = win.Spectra();
     const int32_t before = list.Count();
     const unsigned long told = ui::userInteractions();

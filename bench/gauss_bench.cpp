@@ -1,9 +1,11 @@
 // The Gauss band-group fit: one group of three overlapping bands with noise, fitted through all seven
 // stages at 10,001 and 100,001 points, beside the Levenberg-Marquardt fit of the independent
 // peak-fitting program cfityk (Debian package fityk) on the same data and start values, when it is
-// installed. Both report the CPU time of the fit alone as their time: ours around the call, cfityk's
-// from its own Lua clock around its "fit" command (loading the data and starting the process are not
-// counted). bench/gauss_compare.sh runs both in turn and gives the ratio.
+// installed: once at its defaults, and once with its end-game cut to ours (BM_CfitykFitMatched).
+// Both report the CPU time of the fit alone as their time: ours around the call, cfityk's from its own
+// Lua clock around its "fit" command (loading the data and starting the process are not counted), and
+// the work done: steps or evaluations, the end position and the WSSR (sum of squared residuals, every
+// point weighing 1). bench/gauss_compare.sh runs them in turn and gives the ratios.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/units.h"
 #include "tools/gauss_fit.h"
@@ -75,13 +78,25 @@ void BM_GaussFitIterate(benchmark::State& state) {
     const TDisplayState display{SpecXWavenumber, SpecYAbsorbance};
     const TSpectrumRecord& spectrum = Spectrum(static_cast<int>(state.range(0)));
     TGaussModelParams b;
+    std::vector<TGaussStageReport> reports;
     for (auto _ : state) {
         b = kStart;
         const double t0 = processCpuSeconds();
-        auto reports = GaussFitIterate(spectrum, b, TGaussFitSwitches{}, display);
+        reports = GaussFitIterate(spectrum, b, TGaussFitSwitches{}, display);
         state.SetIterationTime(processCpuSeconds() - t0);
         benchmark::DoNotOptimize(reports.data());
     }
+    // Trial steps: a stage's first MRQMIN call makes one after evaluating the start, and each later call
+    // one. Each trial evaluates the model with its derivatives over the data, and so does each start.
+    double steps = 0.0, starts = 0.0;
+    for (const TGaussStageReport& r : reports) {
+        starts += 1.0;
+        steps += r.steps + (r.freeParams > 0 ? 1 : 0);
+    }
+    state.counters["steps"] = steps;
+    state.counters["evaluations"] = steps + starts;
+    // Our chisq weighs each point by 1/sigma^2 with sigma 0.01.
+    state.counters["wssr"] = reports.empty() ? std::nan("") : reports.back().chisqEnd * 1e-4;
     state.counters["position"] = b.Groups[0].Position;
     state.counters["width"] = b.Groups[0].Width;
     state.counters["spacing"] = b.Groups[0].Spacing;
@@ -93,7 +108,7 @@ BENCHMARK(BM_GaussFitIterate)->Arg(10001)->Arg(100001)->UseManualTime()->Unit(be
 struct PeerFiles {
     std::filesystem::path dir;
     std::string script, output;
-    explicit PeerFiles(int points) {
+    PeerFiles(int points, const std::string& settings) {
         dir = std::filesystem::temp_directory_path() / ("vx_gauss_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string data = (dir / "spectrum.xy").string();
@@ -110,13 +125,15 @@ struct PeerFiles {
         s << "set default_sigma = one\n"
           << "@0 < '" << data << "'\n"
           << "set fitting_method = levenberg_marquardt\n"
+          << settings
           << "$p = ~" << g.Position << "\n$w = ~" << g.Width << "\n$s = ~" << g.Spacing << "\n";
         for (int k = 0; k < 3; ++k)
             s << "%g" << k << " = Gaussian(~" << g.Amplitudes[static_cast<std::size_t>(k)] << ", $p+" << k
               << "*$s, $w*" << std::sqrt(std::log(2.0)) << ")\n";
         s << "F = %g0 + %g1 + %g2\n"
           << "lua vx_t0 = os.clock()\nfit\nlua print(string.format('vx_fit_cpu %.9f', os.clock() - vx_t0))\n"
-          << "info $p\ninfo $w\ninfo $s\n";
+          << "info $p\ninfo $w\ninfo $s\n"
+          << "lua print(string.format('vx_wssr %.12g', F:get_wssr(0)))\n";
     }
     ~PeerFiles() {
         std::error_code ec;
@@ -134,13 +151,14 @@ double numberAfter(const std::string& text, const std::string& key) {
     return in >> v ? v : std::nan("");
 }
 
-void BM_CfitykFit(benchmark::State& state) {
+// cfityk's fit with `settings` (script lines) before it.
+void peerFit(benchmark::State& state, const std::string& settings) {
     const char* peer = "/usr/bin/cfityk";
     if (::access(peer, X_OK) != 0) {
         state.SkipWithError("cfityk is not installed (bench/install-peers)");
         return;
     }
-    const PeerFiles files(static_cast<int>(state.range(0)));
+    const PeerFiles files(static_cast<int>(state.range(0)), settings);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, files.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -166,11 +184,24 @@ void BM_CfitykFit(benchmark::State& state) {
         state.SetIterationTime(cpu);
     }
     posix_spawn_file_actions_destroy(&actions);
+    state.counters["evaluations"] = numberAfter(out, "levenberg_marquardt: ");
+    // 1 when it stopped at its lambda limit, 0 when the WSSR stopped changing ("converged").
+    state.counters["lambda_stop"] = out.rfind("In L-M method: lambda=") != std::string::npos ? 1.0 : 0.0;
+    state.counters["wssr"] = numberAfter(out, "vx_wssr ");
     state.counters["position"] = numberAfter(out, "$p = ~");
     state.counters["width"] = numberAfter(out, "$w = ~");
     state.counters["spacing"] = numberAfter(out, "$s = ~");
 }
+
+// At its defaults cfityk stops only when lambda exceeds 1e15: half its evaluations are an end-game in
+// which the WSSR no longer changes, and their count flips with noise in the last digit of the data.
+void BM_CfitykFit(benchmark::State& state) { peerFit(state, ""); }
 BENCHMARK(BM_CfitykFit)->Arg(10001)->Arg(100001)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Stopped once lambda exceeds 10, as ours stops a run once three trial steps in a row fail: the same
+// WSSR and position in about half the evaluations.
+void BM_CfitykFitMatched(benchmark::State& state) { peerFit(state, "set lm_max_lambda = 10\n"); }
+BENCHMARK(BM_CfitykFitMatched)->Arg(10001)->Arg(100001)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

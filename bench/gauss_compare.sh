@@ -2,11 +2,18 @@
 # CPU time of the Gauss band-group fit alone against cfityk's fit of the same data from the same start
 # values, at 10,001 and 100,001 points (bench_gauss):
 #   bench/gauss_compare.sh [build dir] [repetitions]
-# The repetitions of the four measurements run interleaved in random order, so that ours and the
-# peer's meet the same load on a shared machine. The table gives the medians, the ratio of the medians
-# (cfityk's time over ours: above 1 ours is faster) and the lowest and highest ratio of the
-# repetitions taken pairwise; the machine's load and its transparent huge page settings are printed
-# with it. Needs cfityk (bench/install-peers).
+# cfityk runs twice: at its defaults, where its Levenberg-Marquardt fit, unless the WSSR stops changing
+# first, stops only once lambda exceeds 1e15 (an end-game of evaluations that no longer change the
+# WSSR; whether it comes and how long it lasts flips with noise in the last digit of the data), and
+# matched, with `set lm_max_lambda = 10`, which ends at the same WSSR and position without that
+# end-game. The repetitions of all measurements run interleaved in random order, so that ours and the
+# peer's meet the same load on a shared machine. Per size the table gives each fit's median time, its
+# work (our trial steps, and the evaluations of the model with derivatives over the data on both
+# sides), its end position and WSSR (every point weighing 1) and what stopped the peer (its lambda
+# limit, or a WSSR that no longer changes), then the ratio of the medians (cfityk's time over ours:
+# above 1 ours is faster) with the lowest and highest ratio of the repetitions taken pairwise, at the
+# defaults and matched. The machine's load and its transparent huge page settings are printed with it.
+# Needs cfityk (bench/install-peers).
 set -eu
 build=${1:-build}
 reps=${2:-9}
@@ -19,7 +26,7 @@ for f in enabled defrag; do
 done
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$bench" --benchmark_filter='^BM_(GaussFitIterate|CfitykFit)/' --benchmark_repetitions="$reps" \
+"$bench" --benchmark_filter='^BM_(GaussFitIterate|CfitykFit|CfitykFitMatched)/' --benchmark_repetitions="$reps" \
   --benchmark_enable_random_interleaving=true --benchmark_min_time=0.5 \
   --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
 echo "load after:  $(uptime)"
@@ -35,18 +42,26 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         sys.exit("%s/%s: %s" % (name, points, b.get("error_message")))
     runs.setdefault((name, int(points)), []).append(b)
 
-print("%8s  %12s  %12s  %9s  %15s  %s" % ("points", "ours ms", "cfityk ms", "ratio", "pairs low-high",
-                                          "position ours / cfityk"))
+fits = (("ours", "BM_GaussFitIterate"), ("cfityk defaults", "BM_CfitykFit"),
+        ("cfityk matched", "BM_CfitykFitMatched"))
 for points in sorted({p for _, p in runs}):
-    ours = runs.get(("BM_GaussFitIterate", points), [])
-    peer = runs.get(("BM_CfitykFit", points), [])
-    if not ours or not peer:
+    got = {label: runs.get((name, points), []) for label, name in fits}
+    if not all(got.values()):
         continue
-    t_ours = [r["real_time"] for r in ours]
-    t_peer = [r["real_time"] for r in peer]
-    pairs = [p / o for o, p in zip(t_ours, t_peer)]
-    print("%8d  %12.3f  %12.3f  %9.2f  %7.2f-%-7.2f  %.6f / %.6f" % (
-        points, statistics.median(t_ours), statistics.median(t_peer),
-        statistics.median(t_peer) / statistics.median(t_ours), min(pairs), max(pairs),
-        ours[-1]["position"], peer[-1]["position"]))
+    print("\n%d points" % points)
+    print("  %-16s %10s %6s %12s %18s %16s  %s" % ("fit", "median ms", "steps", "evaluations", "end position",
+                                                 "WSSR", "stopped"))
+    for label, _ in fits:
+        last = got[label][-1]
+        steps = "%d" % last["steps"] if "steps" in last else "-"
+        stop = {None: "", 1: "lambda limit", 0: "WSSR unchanged"}[last.get("lambda_stop")]
+        print(("  %-16s %10.3f %6s %12d %18.6f %16.10g  %s" % (
+            label, statistics.median(r["real_time"] for r in got[label]), steps, last["evaluations"],
+            last["position"], last["wssr"], stop)).rstrip())
+    t_ours = [r["real_time"] for r in got["ours"]]
+    for label in ("cfityk defaults", "cfityk matched"):
+        t_peer = [r["real_time"] for r in got[label]]
+        pairs = [p / o for o, p in zip(t_ours, t_peer)]
+        print("  ratio %s / ours: %.2f (pairs %.2f-%.2f)" % (
+            label, statistics.median(t_peer) / statistics.median(t_ours), min(pairs), max(pairs)))
 PYEOF

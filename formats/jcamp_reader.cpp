@@ -11,6 +11,7 @@
 #include "core/helpers.h"
 #include "core/units.h"
 #include "formats/binary_values.h"
+#include "formats/jcamp_table_lines.h"
 #include "formats/reader_messages.h"
 #include "formats/resample.h"
 #include "formats/text_loader.h"
@@ -21,6 +22,8 @@
 #include "platform/ui.h"
 
 namespace {
+
+using namespace jcamp;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -55,6 +58,16 @@ std::string_view trimControls(std::string_view s) {
     return s;
 }
 
+// Whether a line of the text starts, after blanks, with a label: "##", its name and "=".
+bool holdsLabel(std::string_view text) {
+    LineCursor lines(text);
+    for (std::string_view line; lines.Next(line);) {
+        line = trimControls(line);
+        if (line.substr(0, 2) == "##" && line.find('=') != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 std::string labelValue(std::string_view line, bool cut, bool noQuotes) {
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return {};
@@ -71,143 +84,6 @@ bool readReal(std::string_view line, double& out) {
 
 bool isSubstringOf(const std::string& text, const std::string& list) { return ContainsText(list, text); }
 
-// Characters of the compressed table forms (squeezed, difference and duplicate digits).
-bool isCompressedToken(std::string_view tok) {
-    if (tok.empty()) return false;
-    if (tok[0] == 'E' || tok[0] == 'e') return true;
-    for (char c : tok) {
-        if (c == '@' || c == '%') return true;
-        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (letter && c != 'E' && c != 'e') return true;
-    }
-    return false;
-}
-
-// The numbers of a packed data line, one after another: blanks, tabs, and commas followed by a blank,
-// a sign or the line end separate them, and a sign starts a new number unless it follows an exponent
-// "E" or "e". Taken one at a time, so that a table of one long line costs no list of its pieces.
-class PackedTokens {
-public:
-    explicit PackedTokens(std::string_view line) : line_(line) {}
-    bool next(std::string_view& token) {
-        std::size_t start = std::string_view::npos;
-        for (; pos_ < line_.size(); ++pos_) {
-            const char c = line_[pos_];
-            bool sep = c == ' ' || c == '\t';
-            if (c == ',') {
-                const char nx = pos_ + 1 < line_.size() ? line_[pos_ + 1] : ' ';
-                sep = nx == ' ' || nx == '+' || nx == '-' || nx == '\t';
-            }
-            if (sep) {
-                if (start != std::string_view::npos) break;
-                continue;
-            }
-            if ((c == '+' || c == '-') && start != std::string_view::npos &&
-                !(line_[pos_ - 1] == 'E' || line_[pos_ - 1] == 'e'))
-                break;
-            if (start == std::string_view::npos) start = pos_;
-        }
-        if (start == std::string_view::npos) return false;
-        token = line_.substr(start, pos_ - start);
-        return true;
-    }
-
-private:
-    std::string_view line_;
-    std::size_t pos_ = 0;
-};
-
-// The numbers of an (XY..XY) line, one after another: blanks, tabs and ";" separate them, and "," too
-// when `commas`.
-class PairFields {
-public:
-    PairFields(std::string_view line, bool commas) : line_(line), commas_(commas) {}
-    bool next(std::string_view& field) {
-        while (pos_ < line_.size() && separates(line_[pos_])) ++pos_;
-        if (pos_ == line_.size()) return false;
-        const std::size_t start = pos_;
-        while (pos_ < line_.size() && !separates(line_[pos_])) ++pos_;
-        field = line_.substr(start, pos_ - start);
-        return true;
-    }
-
-private:
-    bool separates(char c) const {
-        return static_cast<unsigned char>(c) <= ' ' || c == ';' || (commas_ && c == ',');
-    }
-    std::string_view line_;
-    bool commas_;
-    std::size_t pos_ = 0;
-};
-
-std::size_t countPairFields(std::string_view line, bool commas) {
-    PairFields fields(line, commas);
-    std::size_t n = 0;
-    for (std::string_view f; fields.next(f);) ++n;
-    return n;
-}
-
-// Whether the x of a line read with its commas as separators run one way, as a table's x do.
-bool xRunOneWay(std::string_view line) {
-    PairFields fields(line, true);
-    std::string_view xt, yt;
-    double previous = 0.0;
-    int direction = 0;  // 1 rising, -1 falling
-    for (std::size_t k = 0; fields.next(xt); ++k) {
-        double x = 0.0;
-        if (!ParseNumberToken(xt, x)) return false;
-        if (k > 0) {
-            const int d = x > previous ? 1 : (x < previous ? -1 : 0);
-            if (d == 0 || (direction != 0 && d != direction)) return false;
-            direction = d;
-        }
-        previous = x;
-        if (!fields.next(yt)) break;
-    }
-    return direction != 0;
-}
-
-// Whether the commas of an (XY..XY) line separate its numbers. They do in a line that holds a "." (its
-// decimal sign). In a line without one, the commas of a line of one pair are decimal signs ("400,5
-// 0,25"), unless that leaves an x without its y ("400,12" is x 400 and y 12). A line of several pairs
-// whose x, read with the commas as separators, run one way holds whole-number pairs ("400,3 401,5 402,1
-// 403,7"), and so does every later line of its table (`wholePairs`), its last line of one pair too.
-bool commasSeparate(std::string_view line, bool& wholePairs) {
-    if (line.find('.') != std::string_view::npos) return true;
-    if (line.find(',') == std::string_view::npos) return false;
-    const std::size_t fields = countPairFields(line, false);
-    if (fields % 2 == 1 || wholePairs) return true;
-    if (fields > 2 && xRunOneWay(line)) wholePairs = true;
-    return wholePairs;
-}
-
-// Between two numbers of a packed line: blanks, tabs and the commas that separate (those followed by a
-// blank, a sign, a tab or the line end). Returns where the next token starts.
-const char* skipPackedSeparators(const char* p, const char* e) {
-    while (p < e) {
-        if (*p == ' ' || *p == '\t') {
-            ++p;
-        } else if (*p == ',' && (p + 1 == e || p[1] == ' ' || p[1] == '+' || p[1] == '-' || p[1] == '\t')) {
-            ++p;
-        } else {
-            break;
-        }
-    }
-    return p;
-}
-
-// A number that the tokenizer would take as one whole token and ParseNumberToken would read: it ends at
-// the line end, a blank or tab, a separating comma, or a sign. Null for anything else.
-const char* scanPackedNumber(const char* p, const char* e, double& out) {
-    if (p == e) return nullptr;
-    const char c = *p;
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) return nullptr;
-    const char* q = ScanNumber(p, e, out);
-    if (!q || q == e || *q == ' ' || *q == '\t' || *q == '+' || *q == '-') return q;
-    if (*q == ',' && (q + 1 == e || q[1] == ' ' || q[1] == '+' || q[1] == '-' || q[1] == '\t')) return q;
-    return nullptr;
-}
-
 struct Block {
     double xFactor = 1.0, yFactor = 1.0;
     double firstX = kNaN, lastX = kNaN, deltaX = kNaN;
@@ -219,6 +95,14 @@ struct Block {
     bool haveDate = false, haveTime = false, haveLongDate = false;
     SpecXUnit xUnit = SpecXNanometer;
 };
+
+// Where the pairs of an (XY..XY) table go: into the pair lists (xypoints), their y into the values
+// (xydata), or nowhere (a table refused whatever its numbers, gone through only for the errors of a
+// short or bad table and for where it ends).
+enum class PairsInto { Pairs, Values, Nothing };
+
+// The data classes the reader reads; a data type holding "NMR" or "MASS" empties the class.
+bool readableClass(const Block& b) { return isSubstringOf(UpperAscii(b.dataClass), " XYDATA XYPOINTS "); }
 
 // A line of the text: where it starts and its number (from 0).
 struct LinePos {
@@ -307,6 +191,8 @@ private:
     bool fluorescence_ = false;
     int refused_ = 0;          // blocks skipped
     int tables_ = 0;           // blocks whose table was found
+    bool readableClass_ = true;  // of the block whose label scan found no table
+    const char* noTable_ = nullptr;  // why a file without any table gave nothing
     // Of the records added: pairs left out (or cut off at a grid's end) and places filled in, their
     // y being no number.
     std::uint64_t leftOut_ = 0;
@@ -332,8 +218,10 @@ private:
     // False for a line without tokens.
     bool packedLineGeneral(std::string_view line, const Block& b, std::vector<double>& values, bool& first,
                            double& tFirst, double& lineX, std::size_t& yCount, bool& compressed);
-    LinePos readPairs(LinePos start, const Block& b, bool xyPoints, PairList& xs, PairList& ys,
+    bool packedOneLine(LinePos start) const;
+    LinePos readPairs(LinePos start, const Block& b, PairsInto into, PairList& xs, PairList& ys,
                       std::vector<double>& values, bool& compressed);
+    TableCommas tableCommas(const Block& b, std::size_t from, PairCount before) const;
     [[noreturn]] void refuseLongLabelLine(std::string_view line, long long index) const;
     [[noreturn]] void refuseLabelGap(long long fromIndex) const;
     void report() const;
@@ -399,8 +287,9 @@ LinePos Reader::nextLabelLine(LinePos from) const {
 
 // One message for the file, however many of its blocks were skipped and values were no numbers.
 void Reader::report() const {
-    if (refused_ == 0 && leftOut_ == 0 && filledIn_ == 0) return;
+    if (refused_ == 0 && leftOut_ == 0 && filledIn_ == 0 && !noTable_) return;
     std::vector<std::string> notes;
+    if (noTable_) notes.emplace_back(noTable_);
     if (refused_ > 0) {
         notes.emplace_back("can not be read by Varolux32!");
         if (tables_ > 1)
@@ -723,18 +612,38 @@ LinePos Reader::readPacked(LinePos start, const Block& b, std::vector<double>& v
     return start;
 }
 
+// Whether a packed table holds at most one line of numbers, its x checked as reading it would check it
+// (an x that is no number raises the conversion error).
+bool Reader::packedOneLine(LinePos start) const {
+    LineCursor lines(bytes_, start.offset);
+    bool seen = false;
+    for (std::string_view line; lines.Next(line) && line.find("##") == std::string_view::npos;) {
+        PackedTokens tokens(cutComment(line));
+        std::string_view token;
+        if (!tokens.next(token)) continue;
+        if (seen) return false;
+        seen = true;
+        double x = 0.0;
+        if (!ParseNumberToken(token, x) && !isCompressedToken(token)) ReadNumberToken(text_.Utf8(token));
+    }
+    return true;
+}
+
 // Pairs of an (XY..XY) table, several to a line where the file has them, up to ##NPOINTS= pairs (to
 // the next label line without it). A pair whose y is no number is left out: xypoints keep the other
 // pairs, xydata keep the place (in `gaps_`) for CloseValueGaps. An x that is no number raises the
 // conversion error where x is read (xypoints).
-LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList& xs, PairList& ys,
+LinePos Reader::readPairs(LinePos start, const Block& b, PairsInto into, PairList& xs, PairList& ys,
                           std::vector<double>& values, bool& compressed) {
     const long long n = b.nPoints;  // -1: up to the next label line
     long long read = 0;
     LineCursor lines(bytes_, start.offset);
     long long i = start.index;
     std::string_view raw;
-    bool wholePairs = false;
+    // Lines whose commas read either way are read as the table decides at the first of them.
+    TableCommas commas = TableCommas::Decimal;
+    bool decided = false;
+    std::string_view firstX;  // x text of the table's first pair, the same in both readings
     for (; n < 0 || read < n; ++i) {
         const std::size_t at = lines.Position();
         if (!lines.Next(raw) || raw.find("##") != std::string_view::npos) {
@@ -742,8 +651,14 @@ LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList
             throw vx::ListIndexError(i);
         }
         const std::string_view line = cutComment(raw);
-        PairFields fields(line, commasSeparate(line, wholePairs));
+        const LineCommas lc = lineCommas(line);
+        if (lc == LineCommas::Either && !decided) {
+            commas = tableCommas(b, at, PairCount{read, firstX, {}});
+            decided = true;
+        }
+        PairFields fields(line, commasSeparate(lc, commas));
         for (std::string_view xt, yt; (n < 0 || read < n) && fields.next(xt); ++read) {
+            if (read == 0) firstX = xt;
             if (!fields.next(yt)) yt = {};
             double x = 0.0, y = 0.0;
             const bool xOk = ParseNumberToken(xt, x);
@@ -753,7 +668,8 @@ LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList
                 compressed = true;
                 return nextLabelLine({lines.Position(), i + 1});
             }
-            if (xyPoints) {
+            if (into == PairsInto::Nothing) continue;
+            if (into == PairsInto::Pairs) {
                 if (!xOk) x = ReadNumberToken(text_.Utf8(xt));  // raises the conversion error
                 if (!yOk) {
                     gaps_.push_back(xs.size());
@@ -773,6 +689,24 @@ LinePos Reader::readPairs(LinePos start, const Block& b, bool xyPoints, PairList
     return nextLabelLine({lines.Position(), i});
 }
 
+// How a table reads the commas of its lines that read either way, from the first such line (at `from`,
+// after the pairs `before`) to the table's end: as separators when that reading alone gives the pairs
+// the header states (whole-number pairs: "400,3 401,5 402,1 403,7" under ##NPOINTS= 4), else as decimal
+// signs. Counted without reading the numbers, both readings in one pass.
+TableCommas Reader::tableCommas(const Block& b, std::size_t from, PairCount before) const {
+    PairCount decimal = before, separate = before;
+    LineCursor lines(bytes_, from);
+    for (std::string_view raw; lines.Next(raw) && raw.find("##") == std::string_view::npos;) {
+        const std::string_view line = cutComment(raw);
+        const LineCommas lc = lineCommas(line);
+        decimal.add(line, commasSeparate(lc, TableCommas::Decimal));
+        separate.add(line, commasSeparate(lc, TableCommas::Separate));
+    }
+    const bool wholePairs = fitsHeader(separate, b.nPoints, b.firstX, b.lastX, b.xFactor) &&
+                            !fitsHeader(decimal, b.nPoints, b.firstX, b.lastX, b.xFactor);
+    return wholePairs ? TableCommas::Separate : TableCommas::Decimal;
+}
+
 void Reader::run() {
     const int blocks = blockCount();
     baseName_ = NameWithoutFolder(path_);
@@ -783,6 +717,18 @@ void Reader::run() {
         report();
         throw;
     }
+    // A file without any table: why, decided once from what the whole file holds. A block whose data
+    // class or type is not read keeps its refusal.
+    if (tables_ == 0) {
+        if (bytes_.empty())
+            noTable_ = "The file is empty.";
+        else if (!holdsLabel(bytes_))
+            noTable_ = "The file is not a JCAMP-DX file: it holds no JCAMP-DX label.";
+        else if (!readableClass_)
+            ++refused_;
+        else
+            noTable_ = "The file holds no ##XYDATA=, ##XYPAIRS= or ##XYPOINTS= table.";
+    }
     report();
 }
 
@@ -792,6 +738,7 @@ void Reader::runBlock(int blocks, int blockNo, LinePos& pos) {
     b.legend = blocks == 1 ? baseName_ : baseName_ + " subfile " + std::to_string(blockNo + 1);
     LinePos tableStart = pos;
     if (!scanLabels(b, blockNo, tableStart)) {
+        readableClass_ = readableClass(b);
         pos.offset = bytes_.size();  // no further table: the reading ends
         return;
     }
@@ -824,7 +771,7 @@ void Reader::runBlock(int blocks, int blockNo, LinePos& pos) {
 // The data class check, and the table's start past an empty first line. False for a block that is
 // not read.
 bool Reader::tableReadable(Block& b, LinePos& tableStart) const {
-    if (!isSubstringOf(UpperAscii(b.dataClass), " XYDATA XYPOINTS ")) return false;
+    if (!readableClass(b)) return false;
     std::string_view first;
     if (lineAt(tableStart, first) && trimControls(cutComment(first)).empty()) tableStart = nextLine(tableStart);
     if (UpperAscii(b.origin).find("BENTLEY") != std::string::npos &&
@@ -841,10 +788,25 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
     t.packed = form == "(X++(Y..Y))";
     const bool xyForm = form == "(XY..XY)";
     const bool xyPoints = UpperAscii(b.dataClass) == "XYPOINTS";
+    // Tables that give no record whatever their numbers are refused before their values are read, so
+    // that a refused file costs no more than its text: a packed table of one line without the header's
+    // spacing, an xydata table without the header's grid.
+    if (t.packed && std::isnan(b.lastX) && std::isnan(b.deltaX) && packedOneLine(tableStart)) {
+        t.refused = true;
+        pos = nextLabelLine(tableStart);
+        return t;
+    }
+    const bool fewPoints = b.nPoints >= 0 && b.nPoints < 2 && !t.packed;
+    if (xyForm && !xyPoints) {
+        t.first = b.firstX;
+        t.last = b.lastX;
+        t.refused = std::isnan(t.first) || std::isnan(t.last) || fewPoints;
+    }
+    const PairsInto into = xyPoints ? PairsInto::Pairs : (t.refused ? PairsInto::Nothing : PairsInto::Values);
     // A header's point count sizes the lists, as far as the bytes left can hold that many (a value
     // takes at least two bytes, a pair four).
     const std::size_t left = bytes_.size() - std::min(bytes_.size(), tableStart.offset);
-    if (b.nPoints > 0) {
+    if (b.nPoints > 0 && !t.refused) {
         const std::size_t promised = static_cast<std::size_t>(b.nPoints);
         if (t.packed || !xyPoints) t.values.reserve(std::min(promised, left / 2 + 1));
         if (xyForm && xyPoints) {
@@ -858,13 +820,8 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
         pos = readPacked(tableStart, b, t.values, tFirst, tLast, compressed);
         t.refused = compressed || t.values.size() < 2 || !packedEnds(b, tFirst, tLast, t);
     } else if (xyForm) {
-        pos = readPairs(tableStart, b, xyPoints, t.xs, t.ys, t.values, compressed);
+        pos = readPairs(tableStart, b, into, t.xs, t.ys, t.values, compressed);
         t.xyPoints = xyPoints;
-        if (!xyPoints) {
-            t.first = b.firstX;
-            t.last = b.lastX;
-            t.refused = std::isnan(t.first) || std::isnan(t.last);
-        }
         t.refused = t.refused || compressed;
     } else if (xyPoints) {
         t.refused = true;
@@ -872,7 +829,7 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
     } else {
         throw vx::ListIndexError(static_cast<long long>(CountLines(bytes_)));
     }
-    if (b.nPoints >= 0 && b.nPoints < 2 && !t.packed) t.refused = true;
+    if (fewPoints) t.refused = true;
     return t;
 }
 

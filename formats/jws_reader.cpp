@@ -314,6 +314,11 @@ bool readCompound(Bytes b, std::string_view bytes, const std::string& fileName, 
 
 // ---- Flat layout
 
+// The `n` values from `p` on, in one pass; a value that is no number keeps its place, filled in.
+void flatValues(Bytes b, std::size_t p, std::size_t n, Reading& out) {
+    if (!binvalues::ConvertInto<4>(out.values, b.at(p, std::size_t{4} * n), n, asDouble)) fillNotNumbers(out);
+}
+
 // Variant A: counts and axis at 132, values from 1720 after leading zeros.
 void readFlatA(Bytes b, TSpectrumRecord& r, Reading& out) {
     b.need(0, 928);
@@ -340,15 +345,8 @@ void readFlatA(Bytes b, TSpectrumRecord& r, Reading& out) {
     // file's last ones.
     const uint64_t room = b.size() > kValuesFrom ? (b.size() - kValuesFrom) / 4 : 0;
     if (count <= room && (b.size() - std::min(p, b.size())) / 4 < count) p = b.size() - std::size_t{4} * count;
-    // In one pass where every value is a number; values that are none are passed over, the count then
-    // made up from the values behind them.
     const std::size_t n = std::min<std::size_t>(count, (b.size() - std::min(p, b.size())) / 4);
-    if (n == 0 || binvalues::ConvertInto<4>(out.values, b.at(p, 4 * n), n, asDouble)) return;
-    out.values.clear();
-    for (; out.values.size() < count && b.has(p, 4); p += 4) {
-        const float v = b.f32(p);
-        if (std::isfinite(v)) out.values.push_back(v);
-    }
+    if (n > 0) flatValues(b, p, n, out);
 }
 
 // Variant "R1": texts, counts and axis in the first 640 bytes, the values after them.
@@ -380,12 +378,7 @@ void readFlatR1(Bytes b, TSpectrumRecord& r, Reading& out) {
     if (!title.empty()) r.Title = title;
     if (!solvent.empty()) r.Solvent = solvent;
 
-    b.need(640, std::size_t{4} * count);
-    out.values.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const float v = b.f32(640 + 4 * i);
-        if (std::isfinite(v)) out.values.push_back(v);
-    }
+    flatValues(b, 640, count, out);
 }
 
 // A file whose values end before its count keeps those it holds, and one whose values were not all

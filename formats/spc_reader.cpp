@@ -18,6 +18,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/input_file.h"
+#include "platform/ui.h"
 
 using namespace byteorder;
 
@@ -245,6 +246,24 @@ void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraL
         list.AddWithDefaultColor(std::move(rec));
 }
 
+// Whether the library read fewer subfiles than the header counts, because no more fit in the file.
+bool subfilesCutOff(IGTarnvik* g) {
+    const int16_t warnings = get<int16_t>(g, &IGTarnvik::GetWarningCount);
+    for (int16_t i = 0; i < warnings; ++i) {
+        spcWarning code = spcWarningNone;
+        CheckSpc(g->GetWarningCode(i, &code));
+        if (code == spcWarningNSub) return true;
+    }
+    return false;
+}
+
+std::string cutShortText(std::uint64_t size, int32_t held, uint32_t announced) {
+    std::string text = "the file is cut short after " + std::to_string(size) + " bytes";
+    if (held == 0) return text + ", inside its first spectrum";
+    return text + ": it holds " + std::to_string(held) + " of the " + std::to_string(announced) +
+           " spectra its header announces";
+}
+
 }  // namespace
 
 void LoadSpecSpc(const std::string& path, TSpectraList& list, std::uint64_t maxBytes,
@@ -252,9 +271,11 @@ void LoadSpecSpc(const std::string& path, TSpectraList& list, std::uint64_t maxB
     ProbeTarnvikServer(SpcBindCaller::Reader, programFolder);
 
     uint8_t head[124];
+    std::uint64_t size = 0;
     {
         const InputFile in = InputFile::OpenOrThrow(path, vx::FileNaming::Bare);
         if (in.ReadAt(0, head, sizeof head) != static_cast<long long>(sizeof head)) vx::throwStreamRead();
+        size = in.Size();
     }
     const double a = getF32LE(head + 10), b = getF32LE(head + 14);
     if (a > 100 && a < 5000 && b > 100 && b < 5000) {
@@ -268,5 +289,11 @@ void LoadSpecSpc(const std::string& path, TSpectraList& list, std::uint64_t maxB
     CheckSpc(g->OpenFile(name.get()));
     (void)get<spcFileType>(g.get(), &IGTarnvik::get_FileType);
     const int32_t subfiles = get<int32_t>(g.get(), &IGTarnvik::get_NumSubfiles);
+    // A file that ends before the subfiles its header counts opens with those that fit (none when it
+    // ends inside the first); the user is told where it ends. A count of 0 leaves the counting to the
+    // reader of the file.
+    const uint32_t announced = head[1] == 'L' ? getU32BE(head + 24) : getU32LE(head + 24);
+    if (subfiles >= 0 && uint32_t(subfiles) < std::max<uint32_t>(announced, 1) && subfilesCutOff(g.get()))
+        ui::showMessage(path + "\r\n" + cutShortText(size, subfiles, announced));
     for (int32_t i = 0; i < subfiles; ++i) loadSubfile(g.get(), path, i, list);
 }

@@ -1,10 +1,12 @@
 #include "formats/spe_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/date_time.h"
@@ -23,6 +25,8 @@ using namespace byteorder;
 namespace {
 
 constexpr std::size_t kHeaderSize = 4100;
+constexpr std::size_t kVersionAt = 1992;       // f32: 3.0 and above may have per-frame data
+constexpr std::size_t kFooterOffsetAt = 678;   // u64: where the XML footer starts, 0 for none
 constexpr uint32_t kFileId = 0x01234567;
 constexpr int32_t kSpeSourceKind = 33;
 constexpr int kMaxOrder = 5;
@@ -43,6 +47,8 @@ struct Header {
     int order = 1;
     long double c[6] = {0, 1, 0, 0, 0, 0};
     double laser = 0;
+    bool version3 = false;
+    uint64_t footer = 0;
 };
 
 Header readHeader(const uint8_t* d) {
@@ -62,6 +68,8 @@ Header readHeader(const uint8_t* d) {
     for (int k = 0; k <= h.order; ++k) h.c[k] = getF64LE(d + 3263 + 8 * static_cast<std::size_t>(k));
     const double laser = getF64LE(d + 3311);
     h.laser = std::isfinite(laser) ? laser : 0.0;
+    h.version3 = getF32LE(d + kVersionAt) >= 3.0f;
+    h.footer = getU64LE(d + kFooterOffsetAt);
     if (h.label.empty()) {
         h.label = "wavelength";
         h.order = 1;
@@ -150,6 +158,83 @@ bool makeAxis(const Header& h, Axis& a) {
     return true;
 }
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Hands each attribute of one start tag, from just behind its name, to `visit`; false when the tag is
+// no readable XML.
+template <class Visit>
+bool walkAttributes(std::string_view xml, std::size_t at, Visit visit) {
+    for (;;) {
+        while (at < xml.size() && isXmlSpace(xml[at])) ++at;
+        if (at >= xml.size()) return false;
+        if (xml[at] == '>' || xml[at] == '/') return true;
+        const std::size_t nameEnd = xml.find_first_of("= \t\r\n>", at);
+        if (nameEnd == std::string_view::npos || nameEnd == at) return false;
+        const std::string_view name = xml.substr(at, nameEnd - at);
+        at = nameEnd;
+        while (at < xml.size() && isXmlSpace(xml[at])) ++at;
+        if (at >= xml.size() || xml[at] != '=') return false;
+        ++at;
+        while (at < xml.size() && isXmlSpace(xml[at])) ++at;
+        if (at >= xml.size() || (xml[at] != '"' && xml[at] != '\'')) return false;
+        const std::size_t close = xml.find(xml[at], at + 1);
+        if (close == std::string_view::npos) return false;
+        visit(name, xml.substr(at + 1, close - at - 1));
+        at = close + 1;
+    }
+}
+
+// The stride attribute of the footer's first DataBlock element of type Frame; nullopt when there is
+// no such element, it has no stride, or the footer cannot be read that far.
+std::optional<std::string_view> frameStrideText(std::string_view xml) {
+    constexpr std::string_view tag = "<DataBlock";
+    for (std::size_t at = xml.find(tag); at != std::string_view::npos; at = xml.find(tag, at + 1)) {
+        const std::size_t attrs = at + tag.size();
+        if (attrs < xml.size() && !isXmlSpace(xml[attrs])) continue;  // another element's name
+        bool frame = false;
+        std::optional<std::string_view> stride;
+        if (!walkAttributes(xml, attrs, [&](std::string_view name, std::string_view value) {
+                if (name == "type") frame = value == "Frame";
+                if (name == "stride") stride = value;
+            }))
+            return std::nullopt;
+        if (frame) return stride;
+    }
+    return std::nullopt;
+}
+
+// How far apart the frames start, decided once from what the file states; 0 with `refusal` set when
+// a version-3 file does not tell where its frames are. Frames, stripes and pixels are not 0 and the
+// frames back to back lie in the file.
+uint64_t frameStride(std::string_view bytes, const Header& h, uint64_t frameBytes, const char*& refusal) {
+    if (!h.version3) return frameBytes;
+    const uint64_t dataEnd = kHeaderSize + h.frames * frameBytes;
+    if (h.footer == 0) {
+        // Without a footer nothing describes data after a frame: the frames must fill the file.
+        if (bytes.size() == dataEnd) return frameBytes;
+        refusal = kSpeStrideUnknown;
+        return 0;
+    }
+    if (h.footer > bytes.size() || h.footer < dataEnd) {
+        refusal = kSpeFooterMisplaced;
+        return 0;
+    }
+    const uint64_t space = h.footer - kHeaderSize;
+    if (const auto text = frameStrideText(bytes.substr(h.footer))) {
+        uint64_t stride = 0;
+        const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), stride);
+        if (ec != std::errc() || end != text->data() + text->size() || stride < frameBytes ||
+            stride > space / h.frames) {
+            refusal = kSpeStrideMisfit;
+            return 0;
+        }
+        return stride;
+    }
+    if (space % h.frames == 0) return space / h.frames;  // at least a frame: the footer follows the data
+    refusal = kSpeStrideUnknown;
+    return 0;
+}
+
 }  // namespace
 
 void ReadSpeBytes(std::string_view bytes, const std::string& fileName, const std::string& dateText,
@@ -168,9 +253,16 @@ void ReadSpeBytes(std::string_view bytes, const std::string& fileName, const std
     // Every frame and stripe must be in the file before a single record is made.
     const std::size_t size = valueSize(h.dataType);
     const std::size_t stripeBytes = std::size_t{h.pixels} * size;
-    const uint64_t total = uint64_t{h.frames} * h.stripes * stripeBytes;
+    const uint64_t frameBytes = uint64_t{h.stripes} * stripeBytes;
+    const uint64_t total = h.frames * frameBytes;
     if (total > bytes.size() - kHeaderSize) vx::throwStreamRead();
     if (h.pixels < 2 || total == 0) return;
+    const char* refusal = nullptr;
+    const uint64_t stride = frameStride(bytes, h, frameBytes, refusal);
+    if (refusal) {
+        ui::messageBox(fileName + "\r\n\r\n" + refusal, "Varolux32", ui::Buttons::Ok, ui::Icon::Error);
+        return;
+    }
 
     Axis a;
     if (!makeAxis(h, a) || !std::isfinite(a.first) || !std::isfinite(a.step) || a.step == 0) {
@@ -183,8 +275,8 @@ void ReadSpeBytes(std::string_view bytes, const std::string& fileName, const std
         h.exposure > 0 ? "Exposure Time: " + numtext::FloatToStr(h.exposure) + " sec" : std::string();
     const std::size_t n = h.pixels;
     std::vector<double> ys;
-    const uint8_t* p = d + kHeaderSize;
     for (int frame = 1; frame <= h.frames; ++frame) {
+        const uint8_t* p = d + kHeaderSize + (frame - 1) * stride;
         for (int stripe = 1; stripe <= h.stripes; ++stripe, p += stripeBytes) {
             auto r = std::make_unique<TSpectrumRecord>();
             std::string title = name;

@@ -60,6 +60,19 @@ put spe raman 3101 '\002'
 put spe raman 3263 '\0\0\0\0\0\340\200\100\0\0\0\0\0\0\360\077\173\024\256\107\341\172\204\077'
 put spe raman 3311 '\0\0\0\0\0\240\200\100'
 put spe raman 4100 '\0\0\200\077\0\0\0\100\0\0\100\100\0\0\200\100'
+# SPE version 3: two frames of one stripe of four 16-bit pixels, each followed by 8 bytes of its own
+# data; the XML footer at 4132 states the frame stride of 16 bytes.
+zeros spe version3 4132
+put spe version3 42 '\004\0'
+put spe version3 108 '\003\0'
+put spe version3 656 '\001\0'
+put spe version3 678 '\044\020\0\0\0\0\0\0'
+put spe version3 1446 '\002\0'
+put spe version3 1992 '\0\0\100\100'
+put spe version3 2996 '\147\105\043\001'
+put spe version3 4100 '\001\0\002\0\003\0\004\0\377\377\377\377\377\377\377\377'
+put spe version3 4116 '\005\0\006\0\007\0\010\0\376\376\376\376\376\376\376\376'
+put spe version3 4132 '<?xml version="1.0" encoding="utf-8"?><SpeFormat version="3.0"><DataFormat><DataBlock type="Frame" count="2" size="8" stride="16"><DataBlock type="Region" count="1" width="4" height="1" size="8" stride="8" /></DataBlock></DataFormat></SpeFormat>'
 
 # Text exports: the first byte chooses the reader (0 TTT, 1 TAT, 2 RRUFF, 3 WLS, 4 DSP, 5 GGG).
 txt() { mkdir -p fuzz/corpus-instruments_texts; printf "%b" "$2" > "fuzz/corpus-instruments_texts/$1"; }

@@ -1,11 +1,9 @@
 #include "platform/safe_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,8 +23,10 @@ namespace safefile {
 namespace {
 
 constexpr int kMaxLinks = 40;
-constexpr int kNameTries = 100;
-constexpr std::size_t kRandomChars = 12;
+// Saves of one file that may hold a temporary name at the same time. The names are derived from the
+// target, so the next save finds what a killed one left by looking up these few names, never by
+// listing the folder: a save costs the same beside no other file as beside thousands.
+constexpr int kTempNames = 8;
 constexpr const char* kTempMark = ".vxtmp-";
 
 // The folder of a path as a name that opens it ("." for a bare name).
@@ -35,73 +35,62 @@ std::string openableFolderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
-std::string randomSuffix() {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[kRandomChars];
-    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-        // No entropy yet (early boot): a counter, the process and the clock still give a fresh name,
-        // and O_EXCL makes a clash harmless.
-        static unsigned long counter = 0;
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        unsigned long long mix = (static_cast<unsigned long long>(ts.tv_nsec) << 20) ^
-                                 static_cast<unsigned long long>(ts.tv_sec) ^
-                                 (static_cast<unsigned long long>(::getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
-        for (auto& b : bytes) {
-            mix ^= mix >> 29;
-            mix *= 0xBF58476D1CE4E5B9ull;
-            b = static_cast<unsigned char>(mix >> 56);
-        }
-    }
-    std::string s;
-    for (unsigned char b : bytes) s += kChars[b % (sizeof kChars - 1)];
-    return s;
-}
-
-// "<name>.vxtmp-" of the target's temporaries, the name shortened where the folder's name limit needs it.
+// "<folder><name>.vxtmp-" of the target's temporaries, the name shortened where the folder's name
+// limit needs it (targets alike in their first 247 characters then share their temporaries' names,
+// which the locks below keep apart).
 std::string tempPrefixFor(const std::string& resolved) {
     std::string name = NameWithoutFolder(resolved);
-    const std::size_t extra = std::strlen(kTempMark) + kRandomChars;
+    const std::size_t extra = std::strlen(kTempMark) + 1;
     if (name.size() + extra > NAME_MAX) name.resize(NAME_MAX - extra);
-    return name + kTempMark;
+    return FolderOf(resolved) + name + kTempMark;
 }
 
-// "<name>.vxtmp-<random>" beside the target.
-std::string tempNameFor(const std::string& resolved) {
-    return FolderOf(resolved) + tempPrefixFor(resolved) + randomSuffix();
+std::string tempName(const std::string& prefix, int slot) { return prefix + static_cast<char>('0' + slot); }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name` still names the open regular file `fd`.
+bool stillNamed(int fd, const std::string& name) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && ::lstat(name.c_str(), &named) == 0 &&
+           sameFile(open, named);
 }
 
-bool isTempNameOf(const std::string& entry, const std::string& prefix) {
-    if (entry.size() != prefix.size() + kRandomChars || entry.compare(0, prefix.size(), prefix) != 0) return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
-}
-
-// Removes the named temporaries of `resolved` that no save holds any more: a save holds its own
-// locked from creation to rename, so one that can be locked was left by a save that was killed.
-void removeStaleTemporaries(const std::string& resolved) {
-    const int dirFd = ::open(openableFolderOf(resolved).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return;  // the create that follows reports the folder's error
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return;
-    }
-    const std::string prefix = tempPrefixFor(resolved);
-    std::vector<std::string> stale;
-    while (const dirent* e = ::readdir(dir)) {
-        if (!isTempNameOf(e->d_name, prefix)) continue;
-        // Never a link, and never waiting on a pipe planted under such a name.
-        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            (::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK))
-            stale.push_back(e->d_name);
+// A save holds its temporary locked (flock, exclusive) from the moment it has a name until it is
+// renamed or removed, so one that can be locked was left by a save that was killed. Such a one is
+// removed while this holds the lock, and only while its name is still that file: no other save can
+// meanwhile take it for stale as well, or have made a new temporary under the name.
+void removeIfStale(const std::string& name) {
+    struct stat st {};
+    // Never a link, and nothing but a regular file is opened (no pipe to wait on, no device).
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(name.c_str(), O_RDONLY | kFlags);
+    if (fd < 0) return;
+    int locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    if (locked == EBADF) {
+        // Where locks are byte ranges (NFS), an exclusive one needs the file open for writing.
         ::close(fd);
+        fd = ::open(name.c_str(), O_WRONLY | kFlags);
+        if (fd < 0) return;
+        locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     }
-    for (const std::string& name : stale) ::unlinkat(dirFd, name.c_str(), 0);
-    ::closedir(dir);
+    // A file system without locks cannot tell a live temporary: it goes, as it always did there.
+    if (locked != EWOULDBLOCK && stillNamed(fd, name)) ::unlink(name.c_str());
+    ::close(fd);
+}
+
+// Removes the temporaries of the target with `prefix` that killed saves left under a name.
+void removeStaleTemporaries(const std::string& prefix) {
+    for (int slot = 0; slot < kTempNames; ++slot) removeIfStale(tempName(prefix, slot));
+}
+
+// Marks the new temporary `fd` under `name` as in use. False when it is not ours to keep: a save that
+// took it for stale holds it (and removes it), or removed it before it was locked.
+bool holdAsOwn(int fd, const std::string& name) {
+    // A file system without locks leaves it unmarked.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+    return stillNamed(fd, name);
 }
 
 std::atomic<void (*)(seam::Step, const std::string&)> stepHook{nullptr};
@@ -213,36 +202,43 @@ int SafeFileWriter::open(const std::string& target) {
 
     // Temporaries that killed saves of this target left under a name (the instant between an unnamed
     // file's link and its rename, or any moment on a file system without unnamed files) go first.
-    removeStaleTemporaries(resolved_);
+    prefix_ = tempPrefixFor(resolved_);
+    removeStaleTemporaries(prefix_);
     // Only the owner may read the half-written file; the final bits are set in commit().
     if (canLinkUnnamed()) {
         fd_ = ::open(openableFolderOf(resolved_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         // Without unnamed files here (some network and user-space file systems) a named one is made.
         if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return error_ = errno;
         unnamed_ = fd_ >= 0;
+        // Locked before it gets a name, so it is never taken for stale; a file system without locks
+        // leaves it unmarked.
+        if (unnamed_) (void)::flock(fd_, LOCK_EX | LOCK_NB);
     }
-    if (!unnamed_) {
-        for (int attempt = 0; fd_ < 0; ++attempt) {
-            if (attempt == kNameTries) return error_ = EEXIST;
-            std::string name = tempNameFor(resolved_);
-            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd_ >= 0) temp_ = std::move(name);
-            else if (errno != EEXIST) return error_ = errno;
+    for (int slot = 0; !unnamed_ && fd_ < 0; ++slot) {
+        // Every name taken: as many saves of this file at once, or names planted by someone else.
+        if (slot == kTempNames) return error_ = EEXIST;
+        std::string name = tempName(prefix_, slot);
+        // O_EXCL: a planted symbolic link is never opened.
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST) return error_ = errno;
+        if (fd_ >= 0 && !holdAsOwn(fd_, name)) {
+            ::close(fd_);
+            fd_ = -1;
         }
+        if (fd_ >= 0) temp_ = std::move(name);
     }
-    // Marks the temporary as in use for removeStaleTemporaries(); a file system without locks leaves
-    // it unmarked. The second descriptor keeps the lock after the writing one is closed.
-    (void)::flock(fd_, LOCK_EX | LOCK_NB);
+    // The second descriptor keeps the lock after the writing one is closed.
     holder_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     return 0;
 }
 
-// Gives the whole unnamed file a fresh name beside the target (linkat cannot replace one).
+// Gives the whole unnamed file the first free one of its temporary names beside the target (linkat
+// cannot replace a name).
 int SafeFileWriter::placeUnnamed() {
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
-    for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        std::string name = tempNameFor(resolved_);
+    for (int slot = 0; slot < kTempNames; ++slot) {
+        std::string name = tempName(prefix_, slot);
         int e = 0;
         if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             e = errno;

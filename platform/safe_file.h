@@ -3,15 +3,18 @@
 // the folder redirect the save: the content goes to a temporary file beside the target, it is synced,
 // given the replaced file's permission bits (the umask's for a new file), and only then renamed over
 // the target. The temporary file has no name while it is written (O_TMPFILE), so a save that is killed
-// leaves nothing behind; when it is whole it is linked under a fresh random name and at once renamed
-// over the target (linkat cannot replace a name), so only a kill in that instant leaves it named. Where the file system has no unnamed files, it is
-// created under a fresh random name "<name>.vxtmp-<random>" with O_EXCL (so a planted symbolic link is
-// never opened) and locked while it lives; such temporaries of the same target that no live save
-// holds, left by a killed save, are removed before the next save writes. A symbolic link that is the
-// target is followed to the file it names, so the link stays. Only a regular file is replaced: a
-// folder, pipe, device or socket under the name is refused (vx::ErrorText names its kind), and so is a
-// file that its owner made read-only for us (EACCES), as a file in a read-only folder is. On any
-// failure the temporary file is removed and the target is left as it was.
+// leaves nothing behind; when it is whole it is linked under a temporary name and at once renamed over
+// the target (linkat cannot replace a name), so only a kill in that instant leaves it named. Where the
+// file system has no unnamed files, it is created under a temporary name with O_EXCL (so a planted
+// symbolic link is never opened). A temporary name is "<name>.vxtmp-<n>" beside the target, n the first
+// of 0 to 7 that is free, and it is locked while its save lives: the next save of the same target looks
+// up those eight names and removes what no live save holds. It never lists the folder, so a save costs
+// the same whatever else the folder holds (eight saves of one file at once, or names planted by someone
+// else, fail with EEXIST). A symbolic link that is the target is followed to the file it names, so the
+// link stays. Only a regular file is replaced: a folder, pipe, device or socket under the name is
+// refused (vx::ErrorText names its kind), and so is a file that its owner made read-only for us
+// (EACCES), as a file in a read-only folder is. On any failure the temporary file is removed and the
+// target is left as it was.
 //
 // Errors are errno values (0 = success), so that callers without exceptions (the SPC library) can pass
 // them on; formats/file_writer turns them into messages.
@@ -31,7 +34,8 @@ public:
 
     // Starts a save to `target`: resolves a symbolic link that is the target and creates the temporary
     // file. 0 or an error code (ELOOP for a link cycle, EISDIR for a folder, vx::kErrNamedPipe and the
-    // like for other kinds of file, EACCES for a read-only file, the create error of the folder).
+    // like for other kinds of file, EACCES for a read-only file, the create error of the folder, EEXIST
+    // when every temporary name of the target is taken).
     int open(const std::string& target);
     // The temporary file's descriptor, for callers that write through it themselves (then pass the
     // expected size to commit).
@@ -63,6 +67,7 @@ private:
     unsigned oldUid_ = 0, oldGid_ = 0;
     int64_t written_ = 0;
     std::string resolved_, temp_;
+    std::string prefix_;  // the target's temporaries' names without their number
 };
 
 // For a batch of new files, where a sync per file costs far more than the writing (ten seconds for a

@@ -1,8 +1,10 @@
 // The flat TARNVIK_ functions over the same document as the COM class.
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "platform/com.h"
 #include "spclib/spc_document.h"
 #include "spclib/spc_file.h"
 #include "spclib/spc_text.h"
@@ -112,23 +114,40 @@ VX_EXPORT int32_t TARNVIK_SaveFile(HTARNVIK h, const char* fileName, int32_t sub
     return static_cast<int32_t>(n);
 }
 
-VX_EXPORT int32_t TARNVIK_AddPoints(HTARNVIK h, const float* y, const float* x, int32_t count) {
+namespace {
+
+// Points handed to the document: 0 when it took them; -5, as for a save that wrote nothing, when the
+// store could not take them (a full disk, the file-size limit); -2 when the document refused them or
+// memory ran out. The document is as it was when they were not taken.
+template <class F>
+int32_t addPoints(HTARNVIK h, const float* y, const float* x, int32_t count, F add) {
     if (!h) return -3;
     if (!y || count < 1) return -2;
-    std::vector<float> ys(y, y + count);
-    std::vector<float> xs;
-    if (x) xs.assign(x, x + count);
-    return doc(h)->AddPoints(ys, x ? &xs : nullptr) ? 0 : -2;
+    SetLastError(0);
+    try {
+        std::vector<float> ys(y, y + count);
+        std::vector<float> xs;
+        if (x) xs.assign(x, x + count);
+        if (add(*doc(h), ys, x ? &xs : nullptr)) return 0;
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    const uint32_t err = GetLastError();
+    return err != 0 && err != uint32_t(ENOMEM) ? -5 : -2;
+}
+
+}  // namespace
+
+VX_EXPORT int32_t TARNVIK_AddPoints(HTARNVIK h, const float* y, const float* x, int32_t count) {
+    return addPoints(h, y, x, count,
+                     [](TARNVIK& d, const std::vector<float>& ys, const std::vector<float>* xs) { return d.AddPoints(ys, xs); });
 }
 
 VX_EXPORT int32_t TARNVIK_AddSubFile(HTARNVIK h, const float* y, const float* x, int32_t count, float zStart,
                                      float zEnd) {
-    if (!h) return -3;
-    if (!y || count < 1) return -2;
-    std::vector<float> ys(y, y + count);
-    std::vector<float> xs;
-    if (x) xs.assign(x, x + count);
-    return doc(h)->AddSubFile(ys, x ? &xs : nullptr, zStart, zEnd) ? 0 : -2;
+    return addPoints(h, y, x, count, [&](TARNVIK& d, const std::vector<float>& ys, const std::vector<float>* xs) {
+        return d.AddSubFile(ys, xs, zStart, zEnd);
+    });
 }
 
 VX_EXPORT int32_t TARNVIK_AppendLogKey(HTARNVIK h, const char* key, const char* value) {

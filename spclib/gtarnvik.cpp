@@ -658,7 +658,12 @@ HRESULT GTarnvik::OpenFromClipboardWithCheck(spcIntegrity* out) {
             lastFile_.reset();
             std::string_view t(reinterpret_cast<const char*>(text->data()), text->size());
             int32_t r = OpenSubfileText(doc_, t);
-            hr = r == 0 ? S_OK : (r == -2 ? E_OUTOFMEMORY : notValid());
+            // -2: no memory, or a store that could not take the values (its system error).
+            const uint32_t err = GetLastError();
+            hr = r == 0    ? S_OK
+                 : r != -2 ? notValid()
+                 : err != 0 && err != uint32_t(ENOMEM) ? systemFailure()
+                                                       : E_OUTOFMEMORY;
         }
     }
     CloseClipboard();

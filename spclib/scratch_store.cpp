@@ -81,11 +81,12 @@ bool ScratchStore::read(uint64_t offset, void* data, std::size_t bytes) const {
     return ReadExactly(fd_, offset, data, bytes);
 }
 
-void ScratchStore::clear() {
-    if (fd_ >= 0 && ftruncate(fd_, 0) != 0) {
-        // The old bytes stay unused; offsets restart at 0 and overwrite them.
+void ScratchStore::truncate(uint64_t end) {
+    if (end > end_) return;
+    if (fd_ >= 0 && ftruncate(fd_, static_cast<off_t>(end)) != 0) {
+        // The old bytes stay unused; offsets restart at `end` and overwrite them.
     }
-    end_ = 0;
+    end_ = end;
 }
 
 void SourceFile::adopt(int fd) {

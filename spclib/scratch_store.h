@@ -23,7 +23,9 @@ public:
     bool append(const void* data, std::size_t bytes, uint64_t& offset);
     bool write(uint64_t offset, const void* data, std::size_t bytes);
     bool read(uint64_t offset, void* data, std::size_t bytes) const;
-    void clear();
+    // Gives back what lies from `end` on (values of a store that failed part-way) to the file system.
+    void truncate(uint64_t end);
+    void clear() { truncate(0); }
 
 private:
     int fd_ = -1;

@@ -216,7 +216,10 @@ int32_t OpenSubfileText(TARNVIK& doc, std::string_view text) {
     doc.setF64(kFirstX, first);
     doc.setF64(kLastX, last);
     doc.current = 0;
-    if (doc.Store(nullptr, nullptr, even ? nullptr : xs.data(), ys.data(), n) == 0) return -2;
+    if (doc.Store(nullptr, nullptr, even ? nullptr : xs.data(), ys.data(), n) == 0) {
+        doc.Reset();  // a failed open leaves the document empty
+        return -2;
+    }
     if (!even) {
         doc.setF64(kFirstX, first);
         doc.setF64(kLastX, last);

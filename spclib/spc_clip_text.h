@@ -13,7 +13,8 @@ namespace spc {
 
 // The current subfile as text (header line, one "x TAB y" line per point, CR LF); nullopt without one.
 std::optional<std::string> SubfileText(const TARNVIK& doc);
-// Opens a text as a one-subfile document: 0, -2 out of memory, -3 not SPC text.
+// Opens a text as a one-subfile document: 0, -2 out of memory or a store that could not take the
+// values (the system's error as last error; the document is left empty), -3 not SPC text.
 int32_t OpenSubfileText(TARNVIK& doc, std::string_view text);
 
 }  // namespace spc

@@ -275,14 +275,22 @@ bool TARNVIK::ReadValues(uint32_t i, std::vector<float>* x, std::vector<float>* 
     return true;
 }
 
-bool TARNVIK::writeValues(SubfileEntry& e, const float* x, const float* y, uint32_t n, bool append) {
-    bool xyxy = isXYXY();
-    // Values of the opened file are never written over: new ones go to the store.
-    if (e.flags & kInSource) {
-        e.flags &= ~kInSource;
-        append = true;
-    }
-    std::size_t total = xyxy ? 2 * std::size_t(n) : n;
+namespace {
+
+// A copy of an entry without its values in memory (the copy allocates nothing).
+SubfileEntry withoutValues(SubfileEntry& e) {
+    std::vector<float> values = std::move(e.memory);
+    SubfileEntry copy = e;
+    e.memory = std::move(values);
+    return copy;
+}
+
+}  // namespace
+
+bool TARNVIK::writeValues(SubfileEntry& e, const float* x, const float* y, uint32_t n) {
+    const bool xyxy = isXYXY();
+    e.flags &= ~kInSource;  // values of the opened file are never written over
+    const std::size_t total = xyxy ? 2 * std::size_t(n) : n;
     if ((e.flags & kInMemory) || !scratch.usable()) {
         e.flags |= kInMemory;
         try {
@@ -297,140 +305,152 @@ bool TARNVIK::writeValues(SubfileEntry& e, const float* x, const float* y, uint3
         e.storeSize = total * 4;
         return true;
     }
-    if (append) {
-        e.storeOffset = scratch.end();
+    // Always behind what the store holds, so that a write that fails spoils no values of the document;
+    // what it wrote before it failed is given back.
+    const uint64_t start = scratch.end();
+    const std::size_t bytes = std::size_t(n) * 4;
+    if ((xyxy && !scratch.write(start, x, bytes)) || !scratch.write(start + (xyxy ? bytes : 0), y, bytes)) {
+        scratch.truncate(start);
+        return false;
     }
-    uint64_t off = e.storeOffset;
-    if (xyxy) {
-        if (!scratch.write(off, x, std::size_t(n) * 4)) return false;
-        off += std::size_t(n) * 4;
-    }
-    if (!scratch.write(off, y, std::size_t(n) * 4)) return false;
+    e.storeOffset = start;
     e.storeSize = total * 4;
     return true;
 }
 
 uint32_t TARNVIK::Store(const float* zStart, const float* zEnd, const float* x, const float* y, uint32_t n) {
-    uint32_t cnt = count();
-    uint32_t cur = current;
+    const uint32_t cnt = count();
+    const uint32_t cur = current;
     if (cur > cnt || !y || n == 0) return 0;
-    float zs = zStart ? *zStart : (cur < cnt ? dir[cur].zStart : 0.0f);
-    float ze = zEnd ? *zEnd : (cur < cnt ? dir[cur].zEnd : 0.0f);
+    const bool appending = cur == cnt;
+    float zs = zStart ? *zStart : (appending ? 0.0f : dir[cur].zStart);
+    const float ze = zEnd ? *zEnd : (appending ? 0.0f : dir[cur].zEnd);
+    if (appending && cnt == 0 && pendingZStart && (!zStart || *zStart == 0)) zs = *pendingZStart;
+    // The document takes the new values only once they are stored: until then the header is the one
+    // thing changed, and it is put back when the store refuses them or cannot take them.
+    const auto oldHeader = header;
+    auto refuse = [&] {
+        header = oldHeader;
+        return 0u;
+    };
     std::vector<float> keptX;
-    if (!isXYXY()) {
-        if (x) {
-            if (cnt >= 2) return 0;
-            if (cnt == 1 && cur == 0) {
-                dir.clear();
-                commonX.clear();
-                scratch.clear();
-                cnt = 0;
+    std::optional<std::vector<float>> newCommonX;  // replaces the common X array
+    std::optional<SubfileEntry> firstWithX;       // subfile 0 with its X values in front, when turning XYXY
+    bool dropReplaced = false;                    // the replaced subfile goes with its common X array
+    bool resized = false;
+    try {
+        if (!isXYXY()) {
+            if (x) {
+                if (cnt >= 2) return refuse();
+                if (cnt == 0 || !appending) {
+                    // The X values become the common X array (replacing the only subfile: both are dropped).
+                    dropReplaced = cnt == 1;
+                    newCommonX.emplace(x, x + n);
+                    XRange r = ScanX(x, n);
+                    setF64(kFirstX, r.first);
+                    setF64(kLastX, r.last);
+                    header[kFlags] |= kFlagXYY;
+                    x = nullptr;
+                } else if (!commonX.empty()) {
+                    // A second subfile with its own X values: every subfile now carries its X array.
+                    std::vector<float> oldY;
+                    if (!ReadValues(0, nullptr, &oldY)) return refuse();
+                    std::vector<float> oldX = commonX;
+                    oldX.resize(oldY.size(), 0.0f);
+                    header[kFlags] |= kFlagXYXY | kFlagXYY;
+                    SubfileEntry e0 = withoutValues(dir[0]);
+                    e0.flags |= kInMemory;
+                    if (!writeValues(e0, oldX.data(), oldY.data(), e0.points)) return refuse();
+                    XRange r0 = ScanX(oldX.data(), oldX.size());
+                    e0.firstX = r0.first;
+                    e0.lastX = r0.last;
+                    firstWithX = std::move(e0);
+                    newCommonX.emplace();
+                    setU32(kPoints, 0);
+                } else {
+                    return refuse();
+                }
+            } else {
+                if ((flags() & kFlagXYY) && commonX.empty() && cnt == 0) return refuse();
+                bool replacingOnly = cnt == 1 && cur == 0;
+                if (cnt >= 1 && !replacingOnly && n != u32(kPoints)) return refuse();
+                if ((flags() & kFlagXYY) && !commonX.empty() && n != commonX.size()) return refuse();
             }
-            if (cnt == 0) {
-                commonX.assign(x, x + n);
-                XRange r = ScanX(x, n);
+        }
+        if (isXYXY()) {
+            if (appending) {
+                if (!x) return refuse();
+            } else if (!x) {
+                if (n != dir[cur].points) return refuse();
+                std::vector<float> oldY;
+                if (!ReadValues(cur, &keptX, &oldY)) return refuse();
+                x = keptX.data();
+            }
+        }
+
+        XRange r;
+        if (isXYXY()) {
+            r = ScanX(x, n);
+            bool first = cnt == 0 || (cnt == 1 && cur == 0);
+            if (first) {
                 setF64(kFirstX, r.first);
                 setF64(kLastX, r.last);
-                header[kFlags] |= kFlagXYY;
-                x = nullptr;
-            } else if (!commonX.empty()) {
-                // A second subfile with its own X values: every subfile now carries its X array.
-                std::vector<float> oldY;
-                if (!ReadValues(0, nullptr, &oldY)) return 0;
-                std::vector<float> oldX = commonX;
-                oldX.resize(oldY.size(), 0.0f);
-                commonX.clear();
-                header[kFlags] |= kFlagXYXY | kFlagXYY;
-                SubfileEntry& e0 = dir[0];
-                e0.flags |= kInMemory;
-                if (!writeValues(e0, oldX.data(), oldY.data(), e0.points, false)) return 0;
-                XRange r0 = ScanX(oldX.data(), oldX.size());
-                e0.firstX = r0.first;
-                e0.lastX = r0.last;
-                setU32(kPoints, 0);
             } else {
-                return 0;
+                double hf = f64(kFirstX), hl = f64(kLastX);
+                if (!(hf > hl)) {
+                    setF64(kFirstX, std::min<double>(hf, r.first));
+                    setF64(kLastX, std::max<double>(hl, r.last));
+                } else {
+                    setF64(kFirstX, std::max<double>(hf, r.first));
+                    setF64(kLastX, std::min<double>(hl, r.last));
+                }
             }
         } else {
-            if ((flags() & kFlagXYY) && commonX.empty() && cnt == 0) return 0;
-            bool replacingOnly = cnt == 1 && cur == 0;
-            if (cnt >= 1 && !replacingOnly && n != u32(kPoints)) return 0;
-            if ((flags() & kFlagXYY) && !commonX.empty() && n != commonX.size()) return 0;
+            setU32(kPoints, n);
+            const std::vector<float>& cx = newCommonX ? *newCommonX : commonX;
+            if (!cx.empty()) r = ScanX(cx.data(), cx.size());
         }
-    }
-    if (isXYXY()) {
-        if (cur == cnt) {
-            if (!x) return 0;
-        } else if (!x) {
-            if (n != dir[cur].points) return 0;
-            std::vector<float> oldY;
-            if (!ReadValues(cur, &keptX, &oldY)) return 0;
-            x = keptX.data();
-        }
-    }
 
-    state |= 0x01;
-    largestPoints = std::max(largestPoints, n);
-    XRange r;
-    if (isXYXY()) {
-        r = ScanX(x, n);
-        bool first = cnt == 0 || (cnt == 1 && cur == 0);
-        if (first) {
-            setF64(kFirstX, r.first);
-            setF64(kLastX, r.last);
+        // Values of another size than those they replace (allowed only for XYXY or for the only
+        // subfile) are held in memory.
+        const uint64_t newSize = uint64_t(isXYXY() ? 2 : 1) * n * 4;
+        resized = !appending && newSize != dir[cur].storeSize;
+        SubfileEntry e = appending || dropReplaced ? SubfileEntry{} : withoutValues(dir[cur]);
+        if (resized) e.flags |= kInMemory;
+        if (appending && dir.capacity() <= dir.size() + 1) dir.reserve(dir.size() + 8);
+        if (!writeValues(e, x, y, n)) return refuse();
+
+        // Stored: from here on nothing fails.
+        e.zStart = zs;
+        e.zEnd = ze;
+        e.points = n;
+        if (!r.monotonic) e.flags |= kNonMonotonic;
+        else e.flags &= ~kNonMonotonic;
+        if (isXYXY()) {
+            e.firstX = r.first;
+            e.lastX = r.last;
         } else {
-            double hf = f64(kFirstX), hl = f64(kLastX);
-            if (!(hf > hl)) {
-                setF64(kFirstX, std::min<double>(hf, r.first));
-                setF64(kLastX, std::max<double>(hl, r.last));
-            } else {
-                setF64(kFirstX, std::max<double>(hf, r.first));
-                setF64(kLastX, std::min<double>(hl, r.last));
-            }
+            e.firstX = static_cast<float>(f64(kFirstX));
+            e.lastX = static_cast<float>(f64(kLastX));
         }
-    } else {
-        setU32(kPoints, n);
-        if (!commonX.empty()) r = ScanX(commonX.data(), commonX.size());
-    }
-
-    try {
-        if (cur == cnt) {
-            if (dir.capacity() <= dir.size() + 1) dir.reserve(dir.size() + 8);
-            SubfileEntry e;
-            if (!writeValues(e, x, y, n, true)) return 0;
+        if (newCommonX) commonX = std::move(*newCommonX);
+        if (firstWithX) dir[0] = std::move(*firstWithX);
+        if (appending) {
             dir.push_back(std::move(e));
-            if (pendingZStart && dir.size() == 1 && (!zStart || *zStart == 0)) zs = *pendingZStart;
-            if (dir.size() == 1) pendingZStart.reset();
+            pendingZStart.reset();
             setU32(kSubfiles, count());
             if (dir.size() >= 2) header[kFlags] |= kFlagMulti;
         } else {
-            SubfileEntry& e = dir[cur];
-            bool xyxy = isXYXY();
-            uint64_t newSize = uint64_t(xyxy ? 2 : 1) * n * 4;
-            if (newSize != e.storeSize) {
-                e.flags |= kInMemory;
-                state |= 0x02;
-            }
-            if (!writeValues(e, x, y, n, false)) return 0;
+            dir[cur] = std::move(e);
         }
     } catch (const std::bad_alloc&) {
         SetLastError(ENOMEM);
-        return 0;
+        return refuse();
     }
-    SubfileEntry& e = dir[cur];
-    e.zStart = zs;
-    e.zEnd = ze;
-    e.points = n;
-    if (!r.monotonic) e.flags |= kNonMonotonic;
-    else e.flags &= ~kNonMonotonic;
-    if (isXYXY()) {
-        e.firstX = r.first;
-        e.lastX = r.last;
-    } else {
-        e.firstX = static_cast<float>(f64(kFirstX));
-        e.lastX = static_cast<float>(f64(kLastX));
-    }
-    if (dir.size() == 2 && cur == cnt) PutZIncrementType(zIncTypeDefault);
+    state |= 0x01;
+    if (resized) state |= 0x02;
+    largestPoints = std::max(largestPoints, n);
+    if (dir.size() == 2 && appending) PutZIncrementType(zIncTypeDefault);
     current = cur + 1;
     return n;
 }
@@ -442,10 +462,11 @@ bool TARNVIK::AddSubFile(const std::vector<float>& y, const std::vector<float>* 
     bool xyyWithSubfiles = (flags() & kFlagXYY) && !isXYXY() && !dir.empty();
     if (x && !(isXYXY() || xyyEmpty || xyyWithSubfiles)) return false;
     if (!x && (isXYXY() || xyyEmpty)) return false;
+    const uint32_t keep = current;
     current = count();
     uint32_t stored = Store(&zStart, &zEnd, x ? x->data() : nullptr, y.data(), static_cast<uint32_t>(y.size()));
     if (stored == 0) {
-        current = count();
+        current = keep;
         return false;
     }
     current = count() - 1;
@@ -492,12 +513,17 @@ bool TARNVIK::AddPoints(const std::vector<float>& y, const std::vector<float>* x
     }
     std::vector<float> oldX, oldY;
     if (!ReadValues(current, &oldX, &oldY)) return false;
-    oldY.insert(oldY.end(), y.begin(), y.end());
     const float* xs = nullptr;
-    if (x) {
-        oldX.resize(e.points, 0.0f);
-        oldX.insert(oldX.end(), x->begin(), x->end());
-        xs = oldX.data();
+    try {
+        oldY.insert(oldY.end(), y.begin(), y.end());
+        if (x) {
+            oldX.resize(e.points, 0.0f);
+            oldX.insert(oldX.end(), x->begin(), x->end());
+            xs = oldX.data();
+        }
+    } catch (const std::bad_alloc&) {
+        SetLastError(ENOMEM);
+        return false;
     }
     uint32_t stored = Store(nullptr, nullptr, xs, oldY.data(), static_cast<uint32_t>(oldY.size()));
     current = keep;

@@ -122,7 +122,9 @@ public:
     // Mode 0 sets, 1 adds, 2 counts from the end; results above the count (or below 0) give the count.
     uint32_t Select(int64_t value, int mode);
     uint32_t SelectByZ(double z);
-    // Stores the values as the current subfile (appends at the count); the count stored, 0 when refused.
+    // Stores the values as the current subfile (appends at the count); the count stored, 0 when refused
+    // or when they could not be stored (then the last error is the system's): the document is then as
+    // it was.
     uint32_t Store(const float* zStart, const float* zEnd, const float* x, const float* y, uint32_t n);
     // The values of subfile i without moving the current index; x stays empty for Even documents.
     bool ReadValues(uint32_t i, std::vector<float>* x, std::vector<float>* y) const;
@@ -140,7 +142,9 @@ public:
     bool HasCurrent() const { return current < count(); }
 
 private:
-    bool writeValues(SubfileEntry& e, const float* x, const float* y, uint32_t n, bool append);
+    // The values into the entry's memory, or behind everything in the scratch store (its offset set);
+    // false, with the system's error as last error, when they could not be stored.
+    bool writeValues(SubfileEntry& e, const float* x, const float* y, uint32_t n);
 };
 
 }  // namespace spc

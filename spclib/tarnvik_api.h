@@ -1,7 +1,8 @@
 #pragma once
 // The flat C interface of the SPC library: a handle per document, texts as NUL-terminated single-byte
 // strings in caller buffers, points as caller arrays of 4-byte floats. Results: 0 (or a count) for
-// success, -2 bad argument, -3 null handle, -4 missing item or short read, -5 nothing written.
+// success, -2 bad argument, -3 null handle, -4 missing item or short read, -5 nothing written (a save,
+// or points the store could not take).
 #include <cstdint>
 
 typedef void* HTARNVIK;

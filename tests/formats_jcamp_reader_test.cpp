@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
 #include "formats/jcamp_reader.h"
 #include "formats/reader_messages.h"
+#include "formats_test_util.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 #include "platform/ui.h"
+#include "tests/fault_injection.h"
 
 namespace {
 
@@ -247,8 +251,10 @@ TEST_P(JcampReader, OneLineTableTakesItsSpacingFromTheHeader) {
 // Blocks that cannot become a sound record: the message, and no record.
 TEST_P(JcampReader, UnreadableBlocksAreRefusedWithTheMessage) {
     const char* bad[] = {
-        // no spacing at all
+        // no spacing at all, no grid for an xydata table
         "##TITLE= a\r\n##XUNITS= NANOMETERS\r\n##XYDATA= (X++(Y..Y))\r\n400 1 2 3\r\n##END=\r\n",
+        "##TITLE= a\r\n##XYDATA= (X++(Y..Y))\r\n$$ one line\r\n\r\n400 1 2 3 $$ 401 4\r\n##END=\r\n",
+        "##TITLE= a\r\n##FIRSTX= 400\r\n##XYDATA= (XY..XY)\r\n400 1 401 2\r\n402 3\r\n##END=\r\n",
         // compressed tables, in every table form
         "##TITLE= a\r\n##XUNITS= NANOMETERS\r\n##XYDATA= (X++(Y..Y))\r\n400A12B34\r\n410C12\r\n##END=\r\n",
         "##TITLE= a\r\n##XYDATA= (X++(Y..Y))\r\n400 1 2 S3\r\n410 @\r\n##END=\r\n",
@@ -272,6 +278,40 @@ TEST_P(JcampReader, UnreadableBlocksAreRefusedWithTheMessage) {
     }
 }
 
+// A file without any table gives nothing and one message saying why, decided from what the whole file
+// holds: nothing at all, no label (bytes of no text, a picture, a plain text), labels but no table. A
+// data type or class that is not read keeps its own refusal.
+TEST_P(JcampReader, FilesWithoutATableSayWhy) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += static_cast<char>((i * 37 + 11) & 0xFF);
+    const std::string picture = std::string("BM\x4e\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18) + std::string(60, '\xe0');
+    const char* noLabel = "The file is not a JCAMP-DX file: it holds no JCAMP-DX label.";
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"", "The file is empty."},
+        {bytes, noLabel},
+        {picture, noLabel},
+        {"hello", noLabel},
+        {lines({"hello", "a ## in a line is no label", "$$ ##TITLE= commented out", ""}), noLabel},
+        {lines({"##TITLE= peaks", "##JCAMP-DX= 5.01", "##PEAK TABLE= (XY..XY)", "400, 1", "##END="}),
+         "The file holds no ##XYDATA=, ##XYPAIRS= or ##XYPOINTS= table."},
+        {lines({"##TITLE= nmr", "##DATA TYPE= NMR SPECTRUM", "##DATA CLASS= NTUPLES", "##NTUPLES= NMR SPECTRUM",
+                "##END NTUPLES= NMR SPECTRUM", "##END="}),
+         "can not be read by Varolux32!"},
+        {lines({"##TITLE= ms", "##DATA TYPE= MASS SPECTRUM", "##PEAK TABLE= (XY..XY)", "40, 100", "##END="}),
+         "can not be read by Varolux32!"},
+    };
+    for (const auto& c : cases) {
+        list.Clear();
+        ui_->messages.clear();
+        read(c.text);
+        EXPECT_EQ(list.Count(), 0) << c.reason;
+        EXPECT_EQ(ui_->messages, std::vector<std::string>{std::string("/data/sample.dx\r\n\r\n") + c.reason});
+    }
+}
+
 TEST_P(JcampReader, RefusedBlockDoesNotStopTheNextOne) {
     read(lines({"##TITLE= link", "##BLOCKS= 2", "##TITLE= nmr", "##DATA TYPE= NMR SPECTRUM",
                 "##XYDATA= (X++(Y..Y))", "1 1 2", "3 3 4", "##END=", "##TITLE= uv", "##DATA TYPE= UV/VIS SPECTRUM",
@@ -286,6 +326,9 @@ TEST_P(JcampReader, ShortTablesAndBadNumbersRaise) {
     EXPECT_THROW(read(lines({"##TITLE= a", "##NPOINTS= 5", "##XYPOINTS= (XY..XY)", "400, 1", "401, 2", "##END="})),
                  vx::ListIndexError);
     EXPECT_THROW(read(lines({"##TITLE= a", "##NPOINTS= 500000000", "##XYPOINTS= (XY..XY)", "400, 1"})),
+                 vx::ListIndexError);
+    // A table refused whatever its numbers still raises the errors of a short or bad table.
+    EXPECT_THROW(read(lines({"##TITLE= a", "##NPOINTS= 5", "##XYDATA= (XY..XY)", "400 1", "##END="})),
                  vx::ListIndexError);
     try {
         read(lines({"##TITLE= a", "##XYDATA= (X++(Y..Y))", "#400 1 2", "##END="}));
@@ -341,8 +384,8 @@ TEST_P(JcampReader, PairTablesWithSeveralPairsALine) {
 
 // Whole-number pairs several to a line: the comma between x and y separates them as in a line of one
 // pair, with blanks or ";" between the pairs, in both data classes and in the table's shorter last line.
-// A line of one pair keeps its decimal commas, and so does a line of decimal-comma pairs, whose x read
-// the other way would not run one way.
+// A line of one pair keeps its decimal commas, and so do lines of decimal-comma pairs as many as the
+// point count.
 TEST_P(JcampReader, WholeNumberPairsSeveralToALine) {
     for (const char* pairs : {"400,3 401,5 402,1 403,7", "400,3; 401,5; 402,1; 403,7", "400,3;401,5;402,1;403,7"}) {
         for (const char* head : {"##XYPOINTS= (XY..XY)", "##XYDATA= (XY..XY)"}) {
@@ -372,6 +415,58 @@ TEST_P(JcampReader, WholeNumberPairsSeveralToALine) {
     // Two numbers a line stay one decimal-comma pair: x 400.3 and 402.1.
     EXPECT_DOUBLE_EQ(list[2].FirstX, 400.3);
     EXPECT_EQ(list[2].PointCount(), 2);
+}
+
+// A table whose lines' commas read either way ("20,0 21,3" is two decimal-comma numbers or two whole-number
+// pairs) is read one way throughout: its commas separate only where that reading alone gives the pairs the
+// header states (the point count, and the first and last x where given); else they are decimal signs.
+TEST_P(JcampReader, CommasOfATableReadOneWayAsTheHeaderStates) {
+    struct Case {
+        const char* count;  // the ##NPOINTS= line, or another label
+        std::vector<const char*> table;
+        std::vector<double> xs, ys;  // the pairs it holds
+    } cases[] = {
+        // Decimal commas: no line may be split because its x would run one way read as whole numbers.
+        {"##NPOINTS= 3", {"20,0 21,3 22,0 23,4 24,0 25,1"}, {20, 22, 24}, {21.3, 23.4, 25.1}},
+        {"##NPOINTS= 4", {"1,5 2,5 3,5 4,5", "5,5 6,5 7,5 8,5"}, {1.5, 3.5, 5.5, 7.5}, {2.5, 4.5, 6.5, 8.5}},
+        {"##NPOINTS= 3", {"10,1;12,2;14,3;16,4;18,5;19,6"}, {10.1, 14.3, 18.5}, {12.2, 16.4, 19.6}},
+        {"##NPOINTS= 4", {"10,0 12,5 20,0 25,1", "30,5 0,25 31,5 0,75"}, {10, 20, 30.5, 31.5},
+         {12.5, 25.1, 0.25, 0.75}},
+        // Whole-number pairs, as many as the header states.
+        {"##NPOINTS= 4", {"400,3 401,5 402,1 403,7"}, {400, 401, 402, 403}, {3, 5, 1, 7}},
+        {"##NPOINTS= 8", {"400,3 401,5 402,1 403,7", "404,2 405,9 406,1 407,3"},
+         {400, 401, 402, 403, 404, 405, 406, 407}, {3, 5, 1, 7, 2, 9, 1, 3}},
+        // No count: the decimal commas keep their place (the x given below for xydata agree with them).
+        {"##OWNER= no count", {"400,3 401,5 402,1 403,7"}, {400.3, 402.1}, {401.5, 403.7}},
+    };
+    for (const auto& c : cases) {
+        for (const char* form : {"##XYPOINTS= (XY..XY)", "##XYDATA= (XY..XY)"}) {
+            const bool xydata = std::string(form).find("XYDATA") != std::string::npos;
+            std::string text = lines({"##TITLE= c", "##XUNITS= NANOMETERS", "##YUNITS= COUNTS", c.count});
+            // xydata tables need the grid's ends; xypoints ones are decided by the count alone.
+            if (xydata)
+                text += "##FIRSTX= " + std::to_string(c.xs.front()) + "\r\n##LASTX= " + std::to_string(c.xs.back()) +
+                        "\r\n";
+            text += std::string(form) + "\r\n";
+            for (const char* l : c.table) text += std::string(l) + "\r\n";
+            text += "##END=\r\n";
+            SCOPED_TRACE(text);
+            list.Clear();
+            read(text);
+            ASSERT_EQ(list.Count(), 1);
+            const auto& r = list[0];
+            ASSERT_EQ(r.PointCount(), static_cast<int32_t>(c.xs.size()));
+            EXPECT_NEAR(r.FirstX, c.xs.front(), 1e-9);
+            EXPECT_NEAR(r.StepX, (c.xs.back() - c.xs.front()) / static_cast<double>(c.xs.size() - 1), 1e-9);
+            if (xydata) {
+                for (std::size_t k = 0; k < c.ys.size(); ++k) EXPECT_NEAR(r.Values[k], c.ys[k], 1e-9) << k;
+            } else {
+                EXPECT_NEAR(r.Values.front(), c.ys.front(), 1e-9);
+                EXPECT_NEAR(r.Values.back(), c.ys.back(), 1e-9);
+            }
+            EXPECT_TRUE(ui_->messages.empty());
+        }
+    }
 }
 
 // A y that is no number is never stored: inside an equidistant table its place is filled in between
@@ -714,6 +809,59 @@ TEST_P(JcampReader, RefusedBlocksGiveOneMessageForTheFile) {
 }  // namespace
 
 namespace {
+
+long long procStatusKb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+    return -1;
+}
+
+// Tables that give no record whatever their numbers (a packed table of one line without the header's
+// spacing, an xydata table without the header's grid) are refused before their values are read: the
+// file costs about its own size, not the several times its values would. Each file is read in a child
+// process whose peak resident size is counted from the start of the reading.
+TEST(JcampRefusedTables, CostAboutTheirTextAlone) {
+    fmt_test::TempDir dir;
+    const std::string head = "##TITLE= big\r\n##XUNITS= NANOMETERS\r\n##YUNITS= ABSORBANCE\r\n";
+    const std::size_t size = 32u << 20;
+    struct Case {
+        const char* name;
+        std::string table, item;  // the table's label line and first text, and the text repeated after it
+    } cases[] = {
+        {"packed.dx", "##XYDATA= (X++(Y..Y))\r\n400", " 1"},
+        {"xydata.dx", "##XYDATA= (XY..XY)\r\n", " 1 1"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.name);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << head << c.table;
+            std::string chunk;
+            for (std::size_t k = 0; k < (64u << 10) / c.item.size(); ++k) chunk += c.item;
+            for (std::size_t n = 0; n < size; n += chunk.size()) out << chunk;
+            out << "\r\n##END=\r\n";
+        }
+        const int status = fault::inChild([&] {
+            std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+            const long long before = procStatusKb("VmRSS:");
+            ui::ScopedScriptedBackend ui;
+            TSpectraList list;
+            try {
+                LoadSpecJcamp(path, list, std::uint64_t{1} << 40);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 3;
+            }
+            const std::vector<std::string> refused{path + "\r\n\r\ncan not be read by Varolux32!"};
+            if (list.Count() != 0 || ui->messages != refused) return 1;
+            const long long grew = procStatusKb("VmHWM:") - before;
+            std::fprintf(stderr, "%s: %lld MB more at the peak\n", c.name, grew >> 10);
+            return grew << 10 > static_cast<long long>(2 * size) ? 2 : 0;
+        });
+        EXPECT_EQ(status, 0) << c.name << ": 1 not refused with the message, 2 too much memory, 3 an error";
+    }
+}
 
 TEST(ReaderMessages, FilledInValuesKeepSingularAndPlural) {
     EXPECT_EQ(FilledInValuesText(1), "1 value was not a number; its place was filled in between its neighbours.");

@@ -442,8 +442,8 @@ TEST_F(JwsReader, CompoundNotNumbersAreFilledInBetweenNeighbours) {
         for (std::size_t g : c.gaps) v[g] = c.gap;
         const DataHeader h{6, c.first, c.last, 1, 3, 0};
         const TSpectrumRecord r = read(cfb_build::CompoundFile(jwsStreams(dataInfo(h, c.descriptor), v)), "/n.jws");
-        for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_NEAR(r.Values[i], c.want[i], 1e-6) << i;
         ASSERT_EQ(r.Values.size(), c.want.size());
+        for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_NEAR(r.Values[i], c.want[i], 1e-6) << i;
         EXPECT_TRUE(r.IsComplete());
         EXPECT_DOUBLE_EQ(r.FirstX, c.firstX);
         ASSERT_EQ(ui->messages.size(), 1u);
@@ -602,12 +602,66 @@ TEST_F(JwsReader, FlatVariantAShortValuesAndLeadingMarks) {
     expectValues(marks, {kInvalidPoint, 0.0, 0.1f, 0.2f, 0.3f});
     EXPECT_EQ(ui->messages.size(), 1u);
 
-    // A value that is no number is passed over, and the one behind it makes up the count.
+    // A value that is no number keeps its place; the values behind the count are not read.
     const TSpectrumRecord nan = read(flatA(3, 600, 602, 1, 3, 0, {0.1f, std::nanf(""), 0.2f, 0.3f, 0.4f}));
-    expectValues(nan, {0.1f, 0.2f, 0.3f});
+    expectValues(nan, {0.1f, (double(0.1f) + double(0.2f)) / 2, 0.2f});
+    EXPECT_EQ(ui->messages.size(), 2u);
     // A file that ends before the values' offset holds none.
     Image empty = flatA(3, 600, 602, 1, 3, 0, {});
     empty.resize(1000);
     EXPECT_EQ(read(empty).PointCount(), 0);
-    EXPECT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages.size(), 2u);
+}
+
+// Flat files of both variants: a value that is no number keeps its place, filled in between its
+// neighbours, so that the spectrum is its twin's with the value present, bar the value filled in; the
+// header's count is met. One at an end of the spectrum has one neighbour only and is left out, the grid
+// moving with it. The one message says which was done.
+TEST_F(JwsReader, FlatNotNumbersAreFilledInBetweenNeighbours) {
+    const std::vector<float> line = {0.5f, 0.7f, 0.6f, 0.9f, 0.4f, 0.8f, 0.3f, 0.2f, 0.25f, 0.35f};
+    struct Variant {
+        const char* what;
+        bool r1;
+        double first, last;  // x of the file's first and last place
+        float xCode;
+    };
+    const Variant variants[] = {{"A, rising nm", false, 400, 409, 0}, {"A, rising wavenumbers", false, 1000, 1009, 4},
+                                {"R1, falling nm", true, 409, 400, 0}};
+    auto file = [](const Variant& v, const std::vector<float>& values) {
+        return v.r1 ? flatR1(10, v.first, v.last, 1000, values) : flatA(10, v.first, v.last, 1, 3, v.xCode, values);
+    };
+    const std::string atOneEnd = "1 value at an end of the spectrum was not a number; it was left out.";
+    for (const Variant& v : variants)
+        for (const std::size_t gap : {3u, 0u, 9u}) {
+            SCOPED_TRACE(std::string(v.what) + ", place " + std::to_string(gap));
+            ui->messages.clear();
+            const TSpectrumRecord twin = read(file(v, line));
+            ASSERT_EQ(twin.PointCount(), 10);
+            ASSERT_TRUE(ui->messages.empty());
+            std::vector<float> values = line;
+            values[gap] = std::nanf("");
+            const TSpectrumRecord r = read(file(v, values), "/f.jws");
+            const bool atEnd = gap == 0 || gap == 9;
+            ASSERT_EQ(r.PointCount(), atEnd ? 9 : 10);
+            EXPECT_TRUE(r.IsComplete());
+            EXPECT_EQ(r.StepX, twin.StepX);
+            EXPECT_EQ(r.XUnit, twin.XUnit);
+            EXPECT_EQ(r.YKind, twin.YKind);
+            // Each value at its twin's x: the same value, or at the gap's x the one between its neighbours.
+            const double gapX = v.first + (v.last > v.first ? 1.0 : -1.0) * double(gap);
+            for (std::size_t i = 0; i < r.Values.size(); ++i) {
+                const double x = r.FirstX + double(i) * r.StepX;
+                const long k = std::lround((x - twin.FirstX) / twin.StepX);
+                ASSERT_TRUE(k >= 0 && k < 10) << i;
+                ASSERT_NEAR(twin.FirstX + double(k) * twin.StepX, x, 1e-9) << i;
+                if (std::fabs(x - gapX) > 1e-9) {
+                    EXPECT_EQ(r.Values[i], twin.Values[k]) << i;
+                } else {
+                    ASSERT_FALSE(atEnd) << i;
+                    EXPECT_NEAR(r.Values[i], (twin.Values[k - 1] + twin.Values[k + 1]) / 2, 1e-12) << i;
+                }
+            }
+            ASSERT_EQ(ui->messages.size(), 1u);
+            EXPECT_EQ(ui->messages[0], "/f.jws\r\n\r\n" + (atEnd ? atOneEnd : FilledInValuesText(1)));
+        }
 }

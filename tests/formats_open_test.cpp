@@ -209,7 +209,8 @@ TEST_F(OpenFiles, FilesWithoutSpectrumAreListedAndNeverRecent) {
     OpenResult r = open({own, noExt, notes, good, none, junk, empty});
     EXPECT_EQ(readerErrors(r), "");
     const std::string nothing = "no spectrum of two or more points in it";
-    EXPECT_EQ(r.failed, (std::vector<OpenFailure>{{empty, nothing},
+    const std::string emptyFile = "The file is empty.";
+    EXPECT_EQ(r.failed, (std::vector<OpenFailure>{{empty, nothing, false, 0, emptyFile},
                                                   {junk, nothing},
                                                   {none, nothing},
                                                   {notes, "no reader knows the extension \".txt\"", true},
@@ -218,7 +219,7 @@ TEST_F(OpenFiles, FilesWithoutSpectrumAreListedAndNeverRecent) {
     EXPECT_EQ(list.Count(), 2);
     EXPECT_TRUE(ui->messages.empty());  // the command shows the one message
     const std::string message = NoSpectrumMessage(r.failed);
-    const std::string head = "No spectrum could be read from:\r\n" + empty + ": " + nothing + "\r\n" + junk + ": " +
+    const std::string head = "No spectrum could be read from:\r\n" + empty + ": " + emptyFile + "\r\n" + junk + ": " +
                              nothing + "\r\n" + none + ": " + nothing + "\r\n" + notes +
                              ": no reader knows the extension \".txt\"\r\n" + noExt +
                              ": no reader knows a name without extension\r\n\r\n"
@@ -313,12 +314,15 @@ TEST_F(OpenFiles, FailingFilesInABatchCostOnlyThemselves) {
     const std::string outOfBounds = "List index out of bounds (10)";
     const std::string nothing = "no spectrum of two or more points in it";
     const std::string unknown = "no reader knows the extension \".txt\"";
-    EXPECT_EQ(r.failed, (std::vector<OpenFailure>{
-                            {badTrt, notFloat}, {empty, nothing}, {cut, outOfBounds}, {notes, unknown, true}}));
+    const std::string emptyFile = "The file is empty.";
+    EXPECT_EQ(r.failed, (std::vector<OpenFailure>{{badTrt, notFloat},
+                                                  {empty, nothing, false, 0, emptyFile},
+                                                  {cut, outOfBounds},
+                                                  {notes, unknown, true}}));
     EXPECT_EQ(readerErrors(r), "File: " + badTrt + "\r\n" + notFloat + "\r\nFile: " + cut + "\r\n" + outOfBounds);
     const std::string message = NoSpectrumMessage(r.failed);
     EXPECT_EQ(message.substr(0, message.find("\r\n\r\n")),
-              "No spectrum could be read from:\r\n" + badTrt + ": " + notFloat + "\r\n" + empty + ": " + nothing +
+              "No spectrum could be read from:\r\n" + badTrt + ": " + notFloat + "\r\n" + empty + ": " + emptyFile +
                   "\r\n" + cut + ": " + outOfBounds + "\r\n" + notes + ": " + unknown);
     EXPECT_EQ(display.DisplayXUnit, SpecXNanometer);  // the last record, g_good.fak
     EXPECT_TRUE(ui->messages.empty());
@@ -358,13 +362,13 @@ TEST_F(OpenFiles, ReadersMessagesGoIntoTheOneSummary) {
                             {raised, "'#400' is not a valid floating point value", false, 0,
                              refused + " 1 of 2 blocks were skipped."},
                             {shortTable, "List index out of bounds (7)"},
-                            {empty, nothing}}));
+                            {empty, nothing, false, 0, "The file is empty."}}));
     EXPECT_EQ(r.notes, (std::vector<OpenNote>{{filled, FilledInValuesText(1)},
                                               {skipped, refused + " 1 of 2 blocks were skipped."}}));
     EXPECT_EQ(OpenSummaryMessage(r), "No spectrum could be read from:\r\n" + nmr + ": " + refused + "\r\n" + raised +
                                          ": " + refused + " 1 of 2 blocks were skipped. '#400' is not a valid "
                                          "floating point value\r\n" + shortTable + ": List index out of bounds (7)\r\n" +
-                                         empty + ": " + nothing + "\r\n\r\nRead with notes:\r\n" + filled + ": " +
+                                         empty + ": The file is empty.\r\n\r\nRead with notes:\r\n" + filled + ": " +
                                          FilledInValuesText(1) + "\r\n" + skipped + ": " + refused +
                                          " 1 of 2 blocks were skipped.");
 
@@ -372,6 +376,46 @@ TEST_F(OpenFiles, ReadersMessagesGoIntoTheOneSummary) {
     list.Clear();
     EXPECT_EQ(OpenSummaryMessage(open({filled})), "Read with notes:\r\n" + filled + ": " + FilledInValuesText(1));
     EXPECT_EQ(OpenSummaryMessage(open({dir.write("h_good.dx", goodBlock)})), "");
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+// A 4 x 2 picture of 24-bit pixels as a BMP file holds it.
+std::string bmpPicture() {
+    std::string s = "BM";
+    auto put = [&s](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const uint32_t pixels = 4 * 3 * 2;
+    for (uint32_t v : {54 + pixels, 0u, 54u, 40u, 4u, 2u}) put(v, 4);
+    put(1, 2);
+    put(24, 2);
+    for (uint32_t v : {0u, pixels, 2835u, 2835u, 0u, 0u}) put(v, 4);
+    for (uint32_t i = 0; i < pixels; ++i) s += static_cast<char>(i * 23);
+    return s;
+}
+
+// JCAMP-DX names on files that hold no table: the reader's own reason stands in the summary in place
+// of the bare "nothing was read", for several files and for one, and no box of its own is shown.
+TEST_F(OpenFiles, JcampNamesOnFilesWithoutATableTellWhy) {
+    const std::string empty = dir.write("a_empty.dx", "");
+    const std::string junk = dir.write("b_junk.jdx", junkBytes(3000));
+    const std::string picture = dir.write("c_picture.jdx", bmpPicture());
+    const std::string hello = dir.write("d_hello.jdx", "hello");
+    const std::string isEmpty = "The file is empty.";
+    const std::string noLabel = "The file is not a JCAMP-DX file: it holds no JCAMP-DX label.";
+    const std::string nothing = "no spectrum of two or more points in it";
+    const OpenResult r = open({hello, picture, junk, empty});
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(r.failed, (std::vector<OpenFailure>{{empty, nothing, false, 0, isEmpty},
+                                                  {junk, nothing, false, 0, noLabel},
+                                                  {picture, nothing, false, 0, noLabel},
+                                                  {hello, nothing, false, 0, noLabel}}));
+    EXPECT_EQ(OpenSummaryMessage(r), "No spectrum could be read from:\r\n" + empty + ": " + isEmpty + "\r\n" + junk +
+                                         ": " + noLabel + "\r\n" + picture + ": " + noLabel + "\r\n" + hello + ": " +
+                                         noLabel);
+    for (const auto& [file, reason] :
+         {std::pair{empty, isEmpty}, {junk, noLabel}, {picture, noLabel}, {hello, noLabel}})
+        EXPECT_EQ(OpenSummaryMessage(open({file})), "No spectrum could be read from:\r\n" + file + ": " + reason);
     EXPECT_TRUE(ui->messages.empty());
 }
 

@@ -263,6 +263,76 @@ TEST_F(SpcProgram, ShortOrMissingFilesRaiseTheirErrors) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// A file cut short: the library reads the spectra that fit (none here) and the reader tells where the
+// file ends, alone and through the Open command's one summary.
+TEST_F(SpcProgram, FileCutShortTellsWhereItEnds) {
+    RegisterQuietly();
+    TSpectrumRecord rec;
+    rec.FileName = "/data/orig.rvx";
+    rec.Title = "long scan";
+    rec.XUnit = SpecXNanometer;
+    rec.YKind = SpecYAbsorbance;
+    rec.FirstX = 400;
+    rec.StepX = 1;
+    rec.Values.assign(400, 0.5);
+    const std::string file = (dir_ / "cut.spc").string();
+    {
+        ui::ScopedScriptedBackend quiet;
+        SaveSpectrumSpc(rec, file, programFolder_);
+    }
+    ASSERT_GT(fs::file_size(file), 1000u);
+    fs::resize_file(file, 1000);
+    const std::string told = "the file is cut short after 1000 bytes, inside its first spectrum";
+
+    ui::ScopedScriptedBackend ui;
+    TSpectraList list;
+    LoadSpecSpc(file, list, kSpcLimit, programFolder_);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(ui->messages, (std::vector<std::string>{file + "\r\n" + told}));
+
+    // Alone or with another file, the Open command's summary gives the reader's reason.
+    const std::string whole = Write("whole.spc", EvenSpc(400, 700, {{0.1f, 0.2f, 0.3f}}, 3, 2, "whole"));
+    for (const std::vector<std::string>& names : {std::vector<std::string>{file}, std::vector<std::string>{file, whole}}) {
+        ui->messages.clear();
+        TSpectraList opened;
+        TDisplayState display;
+        TAxisQueryChoice axisQuery;
+        const OpenResult r = OpenSpectrumFiles(names, opened, display, TReaderContext{programFolder_, axisQuery});
+        EXPECT_EQ(opened.Count(), int32_t(names.size()) - 1);
+        EXPECT_EQ(OpenSummaryMessage(r), "No spectrum could be read from:\r\n" + file + ": " + told);
+        EXPECT_TRUE(ui->messages.empty());
+    }
+}
+
+// Subfiles beyond the file's end: those that fit are read, with a note of how many the header announces.
+// A header that leaves the count to the reader (0), and a whole file, give no note.
+TEST_F(SpcProgram, SubfilesBeyondTheEndOfTheFileAreNoted) {
+    RegisterQuietly();
+    const std::vector<std::vector<float>> three = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    SpcBytes cut = EvenSpc(400, 700, three, 3, 2, "three");
+    cut.b.resize(cut.b.size() - 4);  // the last value missing
+    const std::string file = Write("three.spc", cut);
+    ui::ScopedScriptedBackend ui;
+    TSpectraList list;
+    TDisplayState display;
+    TAxisQueryChoice axisQuery;
+    OpenResult r = OpenSpectrumFiles({file}, list, display, TReaderContext{programFolder_, axisQuery});
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[1].Values, (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(OpenSummaryMessage(r), "Read with notes:\r\n" + file + ": the file is cut short after " +
+                                         std::to_string(cut.b.size()) +
+                                         " bytes: it holds 2 of the 3 spectra its header announces");
+
+    SpcBytes counted = EvenSpc(400, 700, three, 3, 2, "three");
+    counted.u32(24, 0);
+    SpcBytes whole = EvenSpc(400, 700, three, 3, 2, "three");
+    r = OpenSpectrumFiles({Write("counted.spc", counted), Write("whole.spc", whole)}, list, display,
+                          TReaderContext{programFolder_, axisQuery});
+    EXPECT_EQ(list.Count(), 8);
+    EXPECT_EQ(OpenSummaryMessage(r), "");
+    EXPECT_TRUE(ui->messages.empty());
+}
+
 TEST_F(SpcProgram, SubfilesTitlesUnitsAndKinds) {
     RegisterQuietly();
     TSpectraList list;

@@ -1,7 +1,8 @@
 // CCD data files built byte by byte: header fields at their offsets, the four data types, frames
-// and stripes as records, the calibration polynomial and its axes.
+// and stripes as records, the calibration polynomial and its axes, and where version-3 frames start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,12 +39,26 @@ struct Spe {
     double laser = 0;
     std::vector<double> values;  // frames x stripes x pixels, in file order; 0, 1, 2, ... when empty
     int dropBytes = 0;           // cut from the end
+    float version = 0;           // 3 and above: frames may carry data of their own behind the pixels
+    std::size_t frameExtra = 0;  // bytes of such data behind each frame (0xA5, no pixel value)
+    std::string footer;          // the XML text behind the last frame
+    int64_t footerAt = -1;       // the footer offset the header states; -1: where the footer is (0 without)
+
+    std::size_t valueBytes() const { return dataType == 2 || dataType == 3 ? 2 : 4; }
+    std::size_t frameBytes() const { return std::size_t{stripes} * pixels * valueBytes(); }
 
     std::string bytes() const {
-        const std::size_t size = dataType == 2 || dataType == 3 ? 2 : 4;
-        const std::size_t count = std::size_t{frames} * stripes * pixels;
-        std::string b(4100 + count * size, '\0');
+        const std::size_t size = valueBytes();
+        const std::size_t perFrame = std::size_t{stripes} * pixels;
+        const std::size_t count = frames * perFrame;
+        const std::size_t stride = frameBytes() + frameExtra;
+        std::string b(4100 + frames * stride, '\xA5');
+        std::fill(b.begin(), b.begin() + 4100, '\0');
+        b += footer;
         auto* d = reinterpret_cast<uint8_t*>(b.data());
+        putF32LE(d + 1992, version);
+        const int64_t at = footerAt >= 0 ? footerAt : footer.empty() ? 0 : int64_t(4100 + frames * stride);
+        putU64LE(d + 678, uint64_t(at));
         putF32LE(d + 10, exposure);
         putU16LE(d + 42, pixels);
         putI16LE(d + 108, dataType);
@@ -58,7 +73,7 @@ struct Spe {
         putF64LE(d + 3311, laser);
         for (std::size_t i = 0; i < count; ++i) {
             const double v = values.empty() ? double(i) : values[i];
-            uint8_t* p = d + 4100 + i * size;
+            uint8_t* p = d + 4100 + i / perFrame * stride + i % perFrame * size;
             switch (dataType) {
             case 0: putF32LE(p, static_cast<float>(v)); break;
             case 1: putI32LE(p, static_cast<int32_t>(v)); break;
@@ -70,6 +85,27 @@ struct Spe {
         return b;
     }
 };
+
+// A version-3 footer whose Frame data block carries `frameAttrs`; the region block inside it states
+// the stride of its own rows, which is no frame stride.
+std::string speFooter(const std::string& frameAttrs) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><SpeFormat version=\"3.0\"><DataFormat>"
+           "<DataBlock type=\"Frame\" " + frameAttrs +
+           "><DataBlock type=\"Region\" count=\"1\" width=\"4\" height=\"2\" size=\"16\" stride=\"16\" />"
+           "</DataBlock></DataFormat><MetaFormat><MetaBlock type=\"TimeStamp\" event=\"ExposureStarted\" "
+           "bitDepth=\"64\" /></MetaFormat></SpeFormat>";
+}
+
+// Three frames of two stripes of four 16-bit values (16 bytes a frame), version 3.
+Spe version3(std::size_t frameExtra, std::string footer) {
+    Spe s;
+    s.frames = 3;
+    s.stripes = 2;
+    s.version = 3.0f;
+    s.frameExtra = frameExtra;
+    s.footer = std::move(footer);
+    return s;
+}
 
 class SpeReader : public ::testing::Test {
 protected:
@@ -369,4 +405,94 @@ TEST_F(SpeReader, OpenCommandReadsFramesIntoTheList) {
     EXPECT_EQ(opened[1].Title.str(), "k.spe Frame 2");
     EXPECT_EQ(opened[1].DateText.str().size(), 19u);
     EXPECT_EQ(display.DisplayXUnit, SpecXNanometer);
+}
+
+// Version 3: each frame may be followed by data of its own (time stamps, frame number); the frames
+// start at the footer's stride, or where the space before the footer divides evenly among them.
+TEST_F(SpeReader, Version3FramesStartAtTheirStride) {
+    struct Case {
+        const char* what;
+        Spe spe;
+    };
+    const std::string notXml = "\x01\xFE<DataBlock type=\"Frame\" stride=";
+    const std::string otherBlockFirst =
+        "<SpeFormat><DataFormat><DataBlocks stride=\"2\"/><DataBlock type=\"Region\" stride=\"16\"/>"
+        "<DataBlock size = '16'\r\n stride = '48' type = 'Frame'></DataBlock></DataFormat></SpeFormat>";
+    const Case cases[] = {
+        {"footer stride", version3(32, speFooter(R"(count="3" size="16" stride="48")"))},
+        {"odd stride", version3(13, speFooter(R"(count="3" size="16" stride="29")"))},
+        {"stride after type, other blocks first", version3(32, otherBlockFirst)},
+        {"no stride: space / frames", version3(32, speFooter(R"(count="3" size="16")"))},
+        {"footer no XML: space / frames", version3(32, notXml)},
+        {"no per-frame data", version3(0, speFooter(R"(count="3" size="16" stride="16")"))},
+        {"no footer, frames fill the file", version3(0, "")},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        read(c.spe);
+        ASSERT_EQ(list.Count(), 6) << c.what;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(list[k].Values, (std::vector<double>{4.0 * k, 4.0 * k + 1, 4.0 * k + 2, 4.0 * k + 3}))
+                << c.what << ", record " << k;
+        EXPECT_EQ(list[5].Title.str(), "run 7.spe Frame 3; Stripe 2") << c.what;
+    }
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+// A version-3 file that does not tell where its frames start is refused with the reason, and nothing
+// is added: never frames read at a guessed place.
+TEST_F(SpeReader, Version3FramesThatCannotBeFoundAreRefused) {
+    struct Case {
+        const char* what;
+        Spe spe;
+        const char* message;
+    };
+    Spe uneven = version3(32, std::string(1, '\0') + speFooter(R"(count="3" size="16")"));
+    uneven.footerAt = 4100 + 3 * 48 + 1;  // 145 bytes of frames and their data: no whole stride
+    Spe beyond = version3(32, speFooter(R"(stride="48")"));
+    beyond.footerAt = int64_t(beyond.bytes().size()) + 1;
+    Spe farBeyond = beyond;
+    farBeyond.footerAt = INT64_MAX;
+    Spe insideFrames = beyond;
+    insideFrames.footerAt = 4100 + 8;
+    auto stride = [](const char* text) { return version3(32, speFooter(std::string("stride=\"") + text + "\"")); };
+    const Case cases[] = {
+        {"no stride, uneven space", uneven, kSpeStrideUnknown},
+        {"no footer, data behind the frames", version3(32, ""), kSpeStrideUnknown},
+        {"footer beyond the file", beyond, kSpeFooterMisplaced},
+        {"footer far beyond the file", farBeyond, kSpeFooterMisplaced},
+        {"footer inside the frames", insideFrames, kSpeFooterMisplaced},
+        {"stride below a frame", stride("8"), kSpeStrideMisfit},
+        {"stride past the footer", stride("49"), kSpeStrideMisfit},
+        {"stride beyond 64 bits", stride("99999999999999999999999"), kSpeStrideMisfit},
+        {"largest stride", stride("18446744073709551615"), kSpeStrideMisfit},
+        {"stride no number", stride("48x"), kSpeStrideMisfit},
+        {"stride empty", stride(""), kSpeStrideMisfit},
+    };
+    for (const Case& c : cases) {
+        ui->messages.clear();
+        read(c.spe);
+        EXPECT_EQ(list.Count(), 0) << c.what;
+        EXPECT_EQ(ui->messages, std::vector<std::string>{std::string("/data/run 7.spe\r\n\r\n") + c.message}) << c.what;
+    }
+}
+
+// Below version 3 the frames lie back to back whatever stands at the footer offset or in a footer.
+TEST_F(SpeReader, BeforeVersion3FramesLieBackToBack) {
+    Spe stated = version3(0, speFooter(R"(stride="48")"));
+    stated.version = 2.9f;
+    Spe garbage = version3(0, "trailing bytes");
+    garbage.version = 2.0f;
+    garbage.footerAt = INT64_MAX;
+    Spe nan = version3(0, "");
+    nan.version = std::nanf("");
+    nan.footerAt = 4100 + 1;
+    for (const Spe& s : {stated, garbage, nan}) {
+        list.Clear();
+        read(s);
+        ASSERT_EQ(list.Count(), 6) << s.version;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(list[k].Values, (std::vector<double>{4.0 * k, 4.0 * k + 1, 4.0 * k + 2, 4.0 * k + 3})) << k;
+    }
+    EXPECT_TRUE(ui->messages.empty());
 }

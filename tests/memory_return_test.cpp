@@ -1,10 +1,13 @@
 // Memory of deleted spectra goes back to the system: the list's records and the plot's curves as the
-// program holds them, measured as the process's resident size. Each test runs in a process of its own
-// (ctest starts one per test), and the fresh-process figure comes from a child process of this binary.
+// program holds them, measured as the process's resident size. The figures hold only in a process in
+// which nothing was loaded before: ctest starts one per test, and a test that finds an earlier test's
+// load in its process runs itself again in a child process of this binary and takes its verdict. The
+// fresh-process figure comes from such a child, too.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -67,8 +70,33 @@ void loadSpectra(int count, int points) {
     }
 }
 
+// Loads of spectra in this process so far: after one the heap holds freed room that a later load
+// reuses, and resident figures no longer show what a load takes.
+int& loadsInThisProcess() {
+    static int loads = 0;
+    return loads;
+}
+
+// The command that runs only `test` of this binary in a process of its own.
+std::string runAloneCommand(const std::string& test) {
+    return "/proc/" + std::to_string(::getpid()) + "/exe --gtest_filter=MemoryReturn." + test;
+}
+
+// True when an earlier test of this process loaded spectra: the calling test has then been run in a
+// child process of its own, whose output stands in this one's, and its verdict is this one's.
+bool ranInAProcessOfItsOwn(const std::string& test) {
+    if (loadsInThisProcess() == 0 || kSanitized) return false;  // no resident figure counts there
+    std::printf("an earlier test loaded spectra in this process: MemoryReturn.%s runs alone\n", test.c_str());
+    std::fflush(stdout);
+    const int status = std::system(runAloneCommand(test).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "run alone, MemoryReturn." << test << " failed (wait status " << status << ")";
+    return true;
+}
+
 struct LoadedPlot {
     LoadedPlot() {
+        ++loadsInThisProcess();
         SpectraList.Clear();
         DisplayXUnit = SpecXNanometer;
         DisplayYMode = SpecYAbsorbance;
@@ -93,8 +121,8 @@ double freshLoadEndsAtMB(LoadedPlot& s) {
 // What the same load ends at in a process of its own: this binary run for the test below.
 double freshProcessMB() {
     const std::string out = ::testing::TempDir() + "fresh_rss_" + std::to_string(::getpid());
-    const std::string command = std::string(kFreshOut) + "=" + out + " /proc/" + std::to_string(::getpid()) +
-                                "/exe --gtest_filter=MemoryReturn.FreshLoadOfLongerSpectra >/dev/null 2>&1";
+    const std::string command =
+        std::string(kFreshOut) + "=" + out + " " + runAloneCommand("FreshLoadOfLongerSpectra") + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return 0;
     double mb = 0;
     std::ifstream(out) >> mb;
@@ -103,6 +131,7 @@ double freshProcessMB() {
 }
 
 TEST(MemoryReturn, FreshLoadOfLongerSpectra) {
+    if (ranInAProcessOfItsOwn("FreshLoadOfLongerSpectra")) return;
     LoadedPlot s;
     const double start = residentMB();
     const double end = freshLoadEndsAtMB(s);
@@ -117,9 +146,11 @@ TEST(MemoryReturn, FreshLoadOfLongerSpectra) {
     }
 }
 
-// Deleting 997 of 1,000 spectra gives back at least half of what their load took, and a later load of
-// another length ends near where it ends in a fresh process.
+// Deleting 997 of 1,000 spectra gives back all but a quarter of what their load took at most (the heap,
+// asked, hands back nearly all of it; unasked it keeps about half), and a later load of another length
+// ends near where it ends in a fresh process.
 TEST(MemoryReturn, DeletedSpectraGiveTheirMemoryBack) {
+    if (ranInAProcessOfItsOwn("DeletedSpectraGiveTheirMemoryBack")) return;
     LoadedPlot s;
     const double start = residentMB();
     loadSpectra(kSpectra, 10'000);
@@ -140,14 +171,16 @@ TEST(MemoryReturn, DeletedSpectraGiveTheirMemoryBack) {
     ASSERT_EQ(SpectraList.Count(), kSpectra + 3);
     EXPECT_EQ(s.plot.Curve(kSpectra + 3).Points.size(), 12'500u);
 
-    if (kSanitized) GTEST_SKIP() << "resident sizes mean nothing under the address checker";
+    if (kSanitized)
+        GTEST_SKIP() << "resident sizes mean nothing under the address checker: its own allocator holds freed "
+                        "blocks in quarantine, so what the program gives back does not show";
     const double fresh = freshProcessMB();
     std::printf("resident: start %.0f MB, loaded %.0f MB, after deleting %.0f MB, later load %.0f MB, "
                 "the same load fresh %.0f MB\n", start, loaded, afterDelete, later, fresh);
     const double added = loaded - start;
-    EXPECT_GT(added, 200.0) << "1,000 spectra of 10,000 points take some 240 MB";
-    EXPECT_GE(loaded - afterDelete, added / 2) << "start " << start << " MB, loaded " << loaded
-                                               << " MB, after deleting " << afterDelete << " MB";
+    ASSERT_GT(added, 200.0) << "1,000 spectra of 10,000 points take some 240 MB";
+    EXPECT_LE(afterDelete - start, 0.25 * added) << "start " << start << " MB, loaded " << loaded
+                                                 << " MB, after deleting " << afterDelete << " MB";
     ASSERT_GT(fresh, 0.0) << "the fresh process did not report";
     EXPECT_LE(later, 1.25 * fresh) << "later load ends at " << later << " MB, a fresh process at " << fresh << " MB";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -114,6 +115,36 @@ TEST_F(SafeFileTest, PlantedLinksAtOldTemporaryNamesRedirectNothing) {
     EXPECT_EQ(slurp(victim), "precious");
     EXPECT_EQ(slurp(target), "new data");
     EXPECT_FALSE(fs::is_symlink(target));
+}
+
+// The temporaries' names can be told in advance: links planted under them redirect nothing and stay,
+// the save takes a name that is free, and with every name taken it fails and leaves the old file.
+TEST_F(SafeFileTest, PlantedLinksAtTemporaryNamesRedirectNothing) {
+    const fs::path victim = dir_ / "victim";
+    plant(victim, "precious");
+    const fs::path target = dir_ / "c.csv";
+    plant(target, "old");
+    for (int n = 0; n < 7; ++n) fs::create_symlink(victim, dir_ / ("c.csv.vxtmp-" + std::to_string(n)));
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::optional<NamedTemporaries> asWithoutUnnamedFiles;
+        if (named) asWithoutUnnamedFiles.emplace();
+        const std::string data = named ? "named" : "unnamed";
+        ASSERT_EQ(safefile::WriteFileSafely(target, data), 0);
+        EXPECT_EQ(slurp(target), data);
+        EXPECT_EQ(entries().size(), 9u);
+    }
+    fs::create_symlink(victim, dir_ / "c.csv.vxtmp-7");
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::optional<NamedTemporaries> asWithoutUnnamedFiles;
+        if (named) asWithoutUnnamedFiles.emplace();
+        EXPECT_EQ(safefile::WriteFileSafely(target, "lost"), EEXIST);
+        EXPECT_EQ(slurp(target), "named");
+        EXPECT_EQ(entries().size(), 10u);
+    }
+    EXPECT_EQ(slurp(victim), "precious");
+    for (int n = 0; n < 8; ++n) EXPECT_TRUE(fs::is_symlink(dir_ / ("c.csv.vxtmp-" + std::to_string(n)))) << n;
 }
 
 TEST_F(SafeFileTest, LinkThatIsTheTargetIsWrittenThrough) {
@@ -361,6 +392,47 @@ TEST_F(SafeFileTest, SaveKilledBetweenLinkAndRenameLeavesNothingAfterTheNextSave
     EXPECT_EQ(entries(), std::vector<std::string>{"h.dat"});
 }
 
+// A save looks up only the names its own temporaries can have and never lists the folder, so its cost
+// does not grow with the files beside it: in a folder it may write but not list, the next save still
+// removes what a killed save left, and a file whose name only a listing would find stays.
+TEST_F(SafeFileTest, SaveFindsWhatKilledSavesLeftWithoutListingTheFolder) {
+    const fs::path target = dir_ / "t.csv";
+    const std::string lookalike = "t.csv.vxtmp-aaaaaaaaaaaa";
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::optional<NamedTemporaries> asWithoutUnnamedFiles;
+        if (named) asWithoutUnnamedFiles.emplace();
+        ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+        plant(target, "old");
+        plant(dir_ / lookalike, "not this save's");
+        if (::geteuid() == 0) {
+            // Root lists any folder: the saves run as an ordinary user, who owns the folder.
+            for (const fs::path& p : {dir_, target, dir_ / lookalike}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+        }
+        const int killed = inChild([&] {
+            if (!fault::actAsOrdinaryUser()) return 99;
+            stopped::killAtStep(named ? 1 : 2);  // while it writes, or placed under its name
+            return 100 + safefile::WriteFileSafely(target, std::vector<std::string_view>{"new"});
+        });
+        EXPECT_EQ(killed, 128 + SIGKILL);
+        EXPECT_EQ(entries().size(), 3u);  // the target, the look-alike and the killed save's temporary
+        ASSERT_EQ(::chmod(dir_.c_str(), 0300), 0);  // written and searched, not listed
+        const int saved = inChild([&] {
+            if (!fault::actAsOrdinaryUser()) return 99;
+            if (DIR* listed = ::opendir(dir_.c_str())) {
+                ::closedir(listed);
+                return 98;
+            }
+            return safefile::WriteFileSafely(target, "complete");
+        });
+        ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(slurp(target), "complete");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"t.csv", lookalike}));
+        EXPECT_EQ(slurp(dir_ / lookalike), "not this save's");
+    }
+}
+
 // The named temporary of a save still being written is no stale one: two saves of one file at once
 // both complete, the later rename winning.
 TEST_F(SafeFileTest, NamedTemporaryOfASaveInProgressStays) {
@@ -391,6 +463,35 @@ TEST_F(SafeFileTest, NamedTemporaryOfASaveInProgressStays) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(slurp(target), "theirs");
     EXPECT_EQ(entries(), std::vector<std::string>{"g.csv"});
+}
+
+// Saves of one file from several processes at once share its few temporary names: none takes away
+// another's live temporary as a stale one, every save completes, and nothing is left beside the file.
+TEST_F(SafeFileTest, ConcurrentSavesOfOneFileAllComplete) {
+    const fs::path target = dir_ / "shared.dat";
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::optional<NamedTemporaries> asWithoutUnnamedFiles;
+        if (named) asWithoutUnnamedFiles.emplace();
+        std::vector<pid_t> savers;
+        for (int p = 0; p < 4; ++p) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                safefile::DeferredSync batch;  // many saves without a sync each
+                for (int i = 0; i < 300; ++i)
+                    if (safefile::WriteFileSafely(target, "saver " + std::to_string(p)) != 0) ::_exit(1);
+                ::_exit(0);
+            }
+            savers.push_back(pid);
+        }
+        for (pid_t pid : savers) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_EQ(slurp(target).substr(0, 6), "saver ");
+        EXPECT_EQ(entries(), std::vector<std::string>{"shared.dat"});
+    }
 }
 
 // Files saved together replace their targets in their order: wherever the save is stopped, a later file

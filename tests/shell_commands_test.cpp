@@ -380,8 +380,8 @@ TEST_F(ShellCommands, OpenNamesEveryFileWithoutSpectrumOnce) {
     ASSERT_EQ(ui_->messages.size(), 1u);
     const std::string nothing = ": no spectrum of two or more points in it";
     EXPECT_EQ(ui_->messages[0].substr(0, ui_->messages[0].find("\r\n\r\n")),
-              "No spectrum could be read from:\r\n" + none + nothing + "\r\n" + empty + nothing + "\r\n" + notes +
-                  ": no reader knows the extension \".txt\"");
+              "No spectrum could be read from:\r\n" + none + nothing + "\r\n" + empty + ": The file is empty.\r\n" +
+                  notes + ": no reader knows the extension \".txt\"");
     EXPECT_NE(ui_->messages[0].find("\r\n\r\nThe Open command reads the extensions (in any case): .RVX, .CSV"),
               std::string::npos);
     EXPECT_EQ(w_->RecentFiles().Names(), std::vector<std::string>{own});
@@ -418,8 +418,7 @@ TEST_F(ShellCommands, FailedOwnFormatFileNeverEntersRecentFiles) {
     EXPECT_TRUE(w_->RecentFiles().Names().empty());
     EXPECT_EQ(SpectraList.Count(), 1);  // the complete spectrum before the cut stays
     ASSERT_EQ(ui_->messages.size(), 1u);
-    EXPECT_EQ(ui_->messages[0], "No spectrum could be read from:\r\n" + empty +
-                                    ": no spectrum of two or more points in it\r\n" + cut +
+    EXPECT_EQ(ui_->messages[0], "No spectrum could be read from:\r\n" + empty + ": The file is empty.\r\n" + cut +
                                     ": Stream read error - the spectrum read before the error is kept");
 }
 

@@ -89,10 +89,19 @@ TEST_F(ShellData, PasteNamesOnlyTheRecordsItAddedAndTakesTheirUnits) {
     EXPECT_EQ(w_->StatusText(0), "5 Spectra");
     EXPECT_EQ(w_->ComboSpectroscope()->count(), 5);
     EXPECT_EQ(DisplayYMode, SpectraList[4].YKind);
-    // An empty clipboard changes nothing.
+}
+
+// Nothing to paste (empty, or only a picture, which the clipboard gives as no text): the list and the
+// plot stay as they are, and the user is told why.
+TEST_F(ShellData, PasteOfAnEmptyClipboardSaysSoAndChangesNothing) {
+    AddCurve("old", {0.1, 0.2, 0.3});
     ui_->clipboard.clear();
     Trigger("PasteDatafromClipboard1");
-    EXPECT_EQ(SpectraList.Count(), 5);
+    ASSERT_EQ(ui_->messages.size(), 1u);
+    EXPECT_EQ(ui_->messages[0], "The clipboard holds no text.");
+    EXPECT_EQ(SpectraList.Count(), 1);
+    EXPECT_EQ(w_->XYPlot()->KurvenAnzahl(), 1);
+    EXPECT_EQ(w_->StatusText(0), "1 Spectra");
 }
 
 TEST_F(ShellData, PasteOfTooShortTextShowsTheReadersErrorAndAddsNothing) {

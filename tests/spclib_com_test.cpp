@@ -278,25 +278,76 @@ TEST_F(SpcCom, FailuresCarryTheirTextsAndKeepNoFileName) {
 }
 
 // In a child process with a file size limit of 64 KB: a scratch store that cannot take the values
-// reports the system's text, when points are added and when a file is decoded into the store.
-[[noreturn]] void StoreBeyondTheFileSizeLimit(IGTarnvik* g, const std::string& bigEndianFile) {
+// reports the system's text, when points are added, when a file is decoded into the store and when
+// text from the clipboard is. The document keeps what it had (nothing, or its 10 points) and saves
+// once the limit is raised. The report names every check that failed.
+[[noreturn]] void StoreBeyondTheFileSizeLimit(IGTarnvik* g, const std::string& bigEndianFile,
+                                              const std::string& saved) {
     std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the process
-    rlimit lim{64 * 1024, 64 * 1024};
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim{64 * 1024, old.rlim_max};
     setrlimit(RLIMIT_FSIZE, &lim);
     std::string report;
-    g->CreateSpc(spcFileTypeEven);
-    std::vector<float> y(100'000, 1.0f);
-    com::Variant yv;
+    auto expectTooLarge = [&](HRESULT hr, const std::string& what, const std::string& text = "File too large") {
+        auto info = GetErrorInfo();
+        const std::string got = info ? info->description : "<none>";
+        if (hr != HRESULT_FROM_WIN32(EFBIG) || got != text) report += what + ": " + got + "; ";
+    };
+    auto expectCounts = [&](const std::string& what, int32_t subfiles, int32_t points) {
+        int32_t s = -1, p = -1;
+        g->get_NumSubfiles(&s);
+        g->get_NumPoints(&p);
+        if (s != subfiles || p != points)
+            report += what + ": " + std::to_string(s) + " subfiles, " + std::to_string(p) + " points; ";
+    };
+    std::vector<float> y(100'000, 1.0f), x(100'000);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = 1000.0f + float(i);
+    com::Variant yv, xv;
     static_cast<VARIANT&>(yv) = com::floatArrayVariant(y.data(), y.size());
-    HRESULT hr = g->AddSubFile(yv, com::missingArg(), 0, 0);
-    auto info = GetErrorInfo();
-    const std::string added = info ? info->description : "<none>";
-    if (hr != HRESULT_FROM_WIN32(EFBIG) || added != "File too large") report += "add: " + added + "; ";
-    hr = g->OpenFile(com::Bstr(bigEndianFile).get());
-    info = GetErrorInfo();
-    const std::string opened = info ? info->description : "<none>";
-    if (hr != HRESULT_FROM_WIN32(EFBIG) || opened != "Can not open file: '" + bigEndianFile + "'\r\n(File too large)")
-        report += "open: " + opened;
+    static_cast<VARIANT&>(xv) = com::floatArrayVariant(x.data(), x.size());
+
+    g->CreateSpc(spcFileTypeEven);
+    expectTooLarge(g->AddPoints(yv, com::missingArg()), "AddPoints");
+    expectCounts("after AddPoints", 0, 0);
+    expectTooLarge(g->AddSubFile(yv, com::missingArg(), 0, 0), "AddSubFile");
+    expectCounts("after AddSubFile", 0, 0);
+
+    expectTooLarge(g->OpenFile(com::Bstr(bigEndianFile).get()), "open",
+                   "Can not open file: '" + bigEndianFile + "'\r\n(File too large)");
+    expectCounts("after the open", 0, 0);
+
+    std::string text;
+    for (std::size_t i = 0; i < y.size(); ++i) text += "1\r\n";
+    OpenClipboard();
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, std::vector<uint8_t>(text.begin(), text.end()));
+    CloseClipboard();
+    expectTooLarge(g->OpenFromClipboard(), "clipboard text");
+    expectCounts("after the clipboard text", 0, 0);
+
+    // 10 points with a common X array; a second subfile with X values of its own does not fit.
+    g->CreateSpc(spcFileTypeXYY);
+    const float y10[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const float x10[10] = {400, 410, 420, 430, 440, 450, 460, 470, 480, 490};
+    com::Variant y10v, x10v;
+    static_cast<VARIANT&>(y10v) = com::floatArrayVariant(y10, 10);
+    static_cast<VARIANT&>(x10v) = com::floatArrayVariant(x10, 10);
+    if (g->AddPoints(y10v, x10v) != S_OK) report += "10 points refused; ";
+    expectTooLarge(g->AddSubFile(yv, xv, 1, 1), "second subfile");
+    expectCounts("after the second subfile", 1, 10);
+    spcFileType type = spcFileTypeEven;
+    g->get_FileType(&type);
+    com::Variant ys;
+    g->get_YPoints(&ys);
+    const auto values = com::floatsOf(ys).value_or(std::vector<float>{});
+    if (type != spcFileTypeXYY || values != std::vector<float>(y10, y10 + 10)) report += "10 points changed; ";
+
+    // The limit raised: the document saves, and reads back.
+    setrlimit(RLIMIT_FSIZE, &old);
+    if (g->SaveFile(com::Bstr(saved).get(), -1) != S_OK) report += "not saved; ";
+    g->OpenFile(com::Bstr(saved).get());
+    expectCounts("the saved file", 1, 10);
     std::fprintf(stderr, "%s", report.empty() ? "reported as the system's text" : report.c_str());
     std::fflush(stderr);
     _exit(report.empty() ? 0 : 1);
@@ -316,7 +367,7 @@ TEST_F(SpcCom, AFullScratchStoreReportsTheSystemsText) {
         bytes[27] = 1;                                                     // one subfile
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    EXPECT_EXIT(StoreBeyondTheFileSizeLimit(g, file), ::testing::ExitedWithCode(0), "system's text");
+    EXPECT_EXIT(StoreBeyondTheFileSizeLimit(g, file, Path("saved.spc")), ::testing::ExitedWithCode(0), "system's text");
 }
 
 TEST_F(SpcCom, MembersCheckTheirArguments) {

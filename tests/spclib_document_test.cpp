@@ -128,6 +128,16 @@ TEST(SpcDocument, AddPointsStoresExtendsOrRefuses) {
     ASSERT_EQ(TARNVIK_AddPoints(e, y2, nullptr, 3), 0);
     ASSERT_EQ(TARNVIK_AddPoints(e, y1, nullptr, 2), 0);
     EXPECT_EQ(YPoints(e), (std::vector<float>{1, 2, 3, 4, 5, 1, 2}));
+    // An XYY document's one subfile grows with X values: its common X array grows with it.
+    Handle c;
+    TARNVIK_CreateSpc(c, 1);
+    ASSERT_EQ(TARNVIK_AddPoints(c, y1, x1, 2), 0);
+    ASSERT_EQ(TARNVIK_AddPoints(c, y2, x2, 3), 0);
+    ASSERT_EQ(TARNVIK_AddPoints(c, y1, x1, 2), 0);
+    EXPECT_EQ(c.doc().count(), 1u);
+    EXPECT_EQ(c.doc().commonX, (std::vector<float>{10, 11, 12, 13, 14, 10, 11}));
+    EXPECT_EQ(YPoints(c), (std::vector<float>{1, 2, 3, 4, 5, 1, 2}));
+
     // At the append position there is nothing to extend.
     e.doc().current = 1;
     EXPECT_EQ(TARNVIK_AddPoints(e, y1, nullptr, 2), -2);

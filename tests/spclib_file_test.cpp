@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "spclib/scratch_store.h"
 #include "spclib/spc_file.h"
+#include "spclib/tarnvik_api.h"
 #include "tests/fault_injection.h"
 #include "tests/spclib_fixture.h"
 
@@ -265,6 +266,97 @@ TEST_F(SpcFiles, ScratchStoreBeyondTheFileSizeLimitFailsWithoutEndingTheProgram)
         return GetLastError() == uint32_t(EFBIG) ? 0 : 4;
     });
     EXPECT_EQ(code, 0);
+}
+
+// Under a file-size limit of 64 KB the scratch store cannot take 2,000,000 points (8 MB). The flat
+// calls that fail report a failed write (-5, not a bad argument) and leave the document as it was: an
+// empty one stays empty, one of 10 points keeps them readable and saveable. Once the limit is raised
+// the documents save as ever. The report names every check that failed.
+[[noreturn]] void AddBeyondTheFileSizeLimit(const std::string& dir) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim{64 * 1024, old.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    std::string report;
+    auto check = [&](bool ok, const std::string& what) {
+        if (!ok) report += what + "; ";
+    };
+    auto points = [](HTARNVIK h) {
+        int32_t n = -1;
+        TARNVIK_GetNumPoints(h, &n);
+        return n;
+    };
+    auto subfiles = [](HTARNVIK h) {
+        int32_t n = -1;
+        TARNVIK_GetNumSubfiles(h, &n);
+        return n;
+    };
+    constexpr int32_t kMany = 2'000'000;
+    std::vector<float> many(kMany), manyX(kMany);
+    for (int32_t i = 0; i < kMany; ++i) many[i] = 0.5f, manyX[i] = 1000.0f + float(i);
+    const float y10[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const float x10[10] = {400, 410, 420, 430, 440, 450, 460, 470, 480, 490};
+
+    // An empty Even document.
+    HTARNVIK empty = TARNVIK_Create();
+    TARNVIK_CreateSpc(empty, 0);
+    int32_t r = TARNVIK_AddPoints(empty, many.data(), nullptr, kMany);
+    check(r == -5, "AddPoints gave " + std::to_string(r));
+    check(points(empty) == 0 && subfiles(empty) == 0,
+          "after AddPoints " + std::to_string(points(empty)) + " points in " + std::to_string(subfiles(empty)));
+    r = TARNVIK_AddSubFile(empty, many.data(), nullptr, kMany, 0, 0);
+    check(r == -5, "AddSubFile gave " + std::to_string(r));
+    check(points(empty) == 0 && subfiles(empty) == 0, "after AddSubFile " + std::to_string(points(empty)) + " points");
+
+    // Documents of 10 points whose second subfile does not fit: one with a common X array (it would
+    // turn into one with an X array per subfile) and one with an X array per subfile.
+    for (int32_t type : {1, 2}) {
+        const std::string name = "type " + std::to_string(type) + ": ";
+        HTARNVIK h = TARNVIK_Create();
+        TARNVIK_CreateSpc(h, type);
+        check(TARNVIK_AddPoints(h, y10, x10, 10) == 0, name + "10 points refused");
+        r = TARNVIK_AddSubFile(h, many.data(), manyX.data(), kMany, 1, 1);
+        check(r == -5, name + "AddSubFile gave " + std::to_string(r));
+        int32_t fileType = -1, index = -1;
+        double first = 0, last = 0;
+        TARNVIK_GetFileType(h, &fileType);
+        TARNVIK_GetSubFileIndex(h, &index);
+        TARNVIK_GetFirstPoint(h, &first);
+        TARNVIK_GetLastPoint(h, &last);
+        check(fileType == type && subfiles(h) == 1 && index == 0 && points(h) == 10,
+              name + "type " + std::to_string(fileType) + ", " + std::to_string(subfiles(h)) + " subfiles, index " +
+                  std::to_string(index) + ", " + std::to_string(points(h)) + " points");
+        check(first == 400 && last == 490, name + "x from " + std::to_string(first) + " to " + std::to_string(last));
+        float y[10] = {}, x[10] = {};
+        check(TARNVIK_GetYPoints(h, y, 10) == 0 && TARNVIK_GetXPoints(h, x, 10) == 0 &&
+                  std::memcmp(y, y10, sizeof y) == 0 && std::memcmp(x, x10, sizeof x) == 0,
+              name + "points not read back");
+        const std::string file = dir + "/ten" + std::to_string(type) + ".spc";
+        check(TARNVIK_SaveFile(h, file.c_str(), -1) > 0, name + "not saved under the limit");
+        HTARNVIK back = TARNVIK_Create();
+        check(TARNVIK_OpenFile(back, file.c_str()) == 0 && subfiles(back) == 1 && points(back) == 10,
+              name + "saved file holds " + std::to_string(points(back)) + " points");
+        TARNVIK_Destroy(back);
+        TARNVIK_Destroy(h);
+    }
+
+    // The limit raised: the empty document saves, and takes the points now.
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    const std::string file = dir + "/many.spc";
+    check(TARNVIK_SaveFile(empty, file.c_str(), -1) > 0, "empty document not saved");
+    check(TARNVIK_AddPoints(empty, many.data(), nullptr, kMany) == 0 && points(empty) == kMany,
+          "points refused after the limit was raised");
+    r = TARNVIK_SaveFile(empty, file.c_str(), -1);
+    check(r == 512 + 32 + 4 * kMany, "saved " + std::to_string(r) + " bytes");
+    TARNVIK_Destroy(empty);
+    std::fprintf(stderr, "%s", report.empty() ? "the documents kept what they had" : report.c_str());
+    std::fflush(stderr);
+    _exit(report.empty() ? 0 : 1);
+}
+
+TEST_F(SpcFiles, PointsBeyondTheFileSizeLimitFailAsAWriteAndLeaveTheDocumentAsItWas) {
+    EXPECT_EXIT(AddBeyondTheFileSizeLimit(dir_.string()), ::testing::ExitedWithCode(0), "kept what they had");
 }
 
 // The scratch store never has a name in its folder, so that a program killed at any moment leaves
