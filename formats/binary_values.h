@@ -98,15 +98,26 @@ private:
     uint64_t* nonFinite_;
 };
 
+// The order in which a list takes its fields: as they are stored, or from the last to the first (the
+// list runs the other way round), which costs no pass of its own.
+enum class Order { AsStored, Reversed };
+
+// Appends the values of the fields from `first` to `last` in `order`.
+template <class Fields>
+void AppendFields(std::vector<double>& out, Fields first, Fields last, Order order) {
+    if (order == Order::Reversed) out.insert(out.end(), std::reverse_iterator(last), std::reverse_iterator(first));
+    else out.insert(out.end(), first, last);
+}
+
 // Makes `out` the n values of the fields of `Stride` bytes from p on (the caller has checked that they
-// lie inside the file), keeping them all. True when every value is a finite number.
+// lie inside the file), keeping them all, in `order`. True when every value is a finite number.
 template <std::size_t Stride, class Convert>
-bool ConvertInto(std::vector<double>& out, const uint8_t* p, std::size_t n, Convert f) {
+bool ConvertInto(std::vector<double>& out, const uint8_t* p, std::size_t n, Convert f, Order order = Order::AsStored) {
     out.clear();
     ReserveFaultedIn(out, n);
     uint64_t nonFinite = 0;
-    out.assign(FieldIterator<Stride, Convert>(p, f, &nonFinite),
-               FieldIterator<Stride, Convert>(p + n * Stride, f, &nonFinite));
+    AppendFields(out, FieldIterator<Stride, Convert>(p, f, &nonFinite),
+                 FieldIterator<Stride, Convert>(p + n * Stride, f, &nonFinite), order);
     return nonFinite == 0;
 }
 
