@@ -231,8 +231,7 @@ TEST(ProcSpec, BadContents) {
 }
 
 // A scan that runs past the last line, whichever search or step runs there, is the list index error of
-// the count of lines; lines end in LF, CR LF or a lone CR alike. The y list is searched from the third
-// line on wherever it stands, and a tag that shares its line with a value takes that line with it.
+// the count of lines; lines end in LF, CR LF or a lone CR alike.
 TEST(ProcSpec, ScansPastTheLastLine) {
     CleanState state;
     auto error = [](const std::string& xml) {
@@ -261,37 +260,36 @@ TEST(ProcSpec, ScansPastTheLastLine) {
     EXPECT_EQ(error(pixelsOpen), bounds(pixelsOpen));
     EXPECT_EQ(error("<?xml?>\n"), bounds("\n"));
     EXPECT_EQ(error(""), bounds(""));
-
-    // The pixel values first, their tag on the line of their first value, which is not taken.
-    std::string first = "<?xml?>\n<processedSpectrum>\n  <pixelValues><double>9</double>\n";
-    for (int i = 1; i <= 3; ++i) first += "    <double>" + std::to_string(i) + "</double>\n";
-    first += "  </pixelValues>\n  <channelWavelengths>\n";
-    for (int i = 0; i < 3; ++i) first += "    <double>" + std::to_string(400 + i) + "</double>\n";
-    first += "  </channelWavelengths>\n  <yUnits reference=\"../units/CountsIntensity\"/>\n</processedSpectrum>\n";
-    TSpectrumRecord r;
-    ReadProcSpecXml(r, first, "/m/x.ProcSpec", kFileDate);
-    ASSERT_EQ(r.PointCount(), 3);
-    EXPECT_EQ(r.FirstX, 400.0);
-    EXPECT_EQ(r.Values[0], 1.0);
-    EXPECT_EQ(r.Values[2], 3.0);
 }
 
 // Tags are found at every place a text can hold them: after a line that looks like one from its ends,
-// and as the text's last bytes, at every distance from its start.
+// as the text's last bytes, at every distance from its start. The y list is searched from the third line
+// on wherever it stands, and a tag that shares its line with a value takes that line with it.
 TEST(ProcSpec, TagsAreFoundWhereverTheyStand) {
     CleanState state;
-    for (std::size_t pad = 0; pad <= 16; ++pad) {
-        SCOPED_TRACE(pad);
-        const std::string xml = "<?xml?>" + std::string(pad, ' ') +
-                                "\n<processedSpectrum>\n<channelWavelengthX>\n<processedPixels>\n<double>5</double>\n"
-                                "<double>6</double>\n</processedPixels>\n<channelWavelengths>\n<double>400</double>\n"
-                                "<double>401</double>\n</channelWavelengths>";
+    struct Case {
+        std::string xml;
+        std::vector<double> values;
+    };
+    std::vector<Case> cases;
+    for (std::size_t pad = 0; pad <= 16; ++pad)
+        cases.push_back({"<?xml?>" + std::string(pad, ' ') +
+                             "\n<processedSpectrum>\n<channelWavelengthX>\n<processedPixels>\n<double>5</double>\n"
+                             "<double>6</double>\n</processedPixels>\n<channelWavelengths>\n<double>400</double>\n"
+                             "<double>401</double>\n</channelWavelengths>",
+                         {5, 6}});
+    std::string pixelsFirst = "<?xml?>\n<processedSpectrum>\n  <pixelValues><double>9</double>\n";
+    for (int i = 1; i <= 3; ++i) pixelsFirst += "    <double>" + std::to_string(i) + "</double>\n";
+    pixelsFirst += "  </pixelValues>\n  <channelWavelengths>\n";
+    for (int i = 0; i < 3; ++i) pixelsFirst += "    <double>" + std::to_string(400 + i) + "</double>\n";
+    pixelsFirst += "  </channelWavelengths>\n  <yUnits reference=\"../units/CountsIntensity\"/>\n</processedSpectrum>\n";
+    cases.push_back({pixelsFirst, {1, 2, 3}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
         TSpectrumRecord r;
-        ASSERT_NO_THROW(ReadProcSpecXml(r, xml, "/m/x.ProcSpec", kFileDate));
-        ASSERT_EQ(r.PointCount(), 2);
+        ASSERT_NO_THROW(ReadProcSpecXml(r, c.xml, "/m/x.ProcSpec", kFileDate));
         EXPECT_EQ(r.FirstX, 400.0);
-        EXPECT_EQ(r.Values[0], 5.0);
-        EXPECT_EQ(r.Values[1], 6.0);
+        EXPECT_EQ(r.Values, c.values);
     }
 }
 
