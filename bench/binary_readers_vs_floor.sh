@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Whole-process comparison of every binary reader with its floor (bench/reader_floors.h: the fread of
-# the file and the one pass that turns its values into the doubles the records hold) on files of about
-# 100 MB, in paired runs: each round runs fread, the floor in plain memory (floor), the floor in memory
-# advised to 2 MiB pages as the readers advise theirs (floor2m) and the reader on the same file back to
-# back (in rotating order), so all meet the same load of a shared machine. Reports the median times
-# (ms, CPU time unless VX_BENCH_CLOCK=wall), and the medians (quartiles) of the per-round ratios floor time / reader time (1.0: the reader
-# does no more than the floor), with the machine's load and huge-page settings, which move the figures.
+# Whole-process comparison of every binary reader with its floor (bench/reader_floors.h: the reader's own
+# way of having the file's bytes and its lists, the same mapping, reservation and page advice, and the one
+# pass that turns the values into the doubles the records hold) on files of about 100 MB, in paired
+# rounds: each round runs fread, the floor and the reader on the same file back to back (in rotating
+# order), so all meet the same load of a shared machine. Reports the median times (ms, CPU time unless
+# VX_BENCH_CLOCK=wall; fread only for scale) and the median (quartiles) of the per-round ratios
+# reader time / floor time: 1.0 when the reader does no more than its floor, never below it but by noise.
+# The machine's load and its huge-page settings, which move the figures, are printed before and after.
 #   bench/binary_readers_vs_floor.sh [build folder, default build] [rounds, default 11] [format...]
 # Formats: rvx spc sp-old sp-block scn jws jws4096 jws-flat procspec spe (default all).
 set -euo pipefail
@@ -45,27 +46,23 @@ ratio() {  # per-round ratios: median (quartiles)
 }
 
 paired() {  # tool format file
-    local tool=$1 format=$2 file=$3 reads=() floors=() floors2m=() ours=() r1=() r2=()
+    local tool=$1 format=$2 file=$3 reads=() floors=() ours=() ratios=()
     ns "$tool" "floor-$format" "$file" >/dev/null
     ns "$tool" "$format" "$file" >/dev/null  # warm the page cache and the code
     for ((i = 0; i < rounds; i++)); do
-        local b f g r
-        b=$(ns "$tool" fread "$file")
+        local b f r
         case $((i % 3)) in
-        0) f=$(ns "$tool" "floor-$format" "$file"); g=$(ns "$tool" "floor2m-$format" "$file"); r=$(ns "$tool" "$format" "$file") ;;
-        1) r=$(ns "$tool" "$format" "$file"); f=$(ns "$tool" "floor-$format" "$file"); g=$(ns "$tool" "floor2m-$format" "$file") ;;
-        *) g=$(ns "$tool" "floor2m-$format" "$file"); r=$(ns "$tool" "$format" "$file"); f=$(ns "$tool" "floor-$format" "$file") ;;
+        0) b=$(ns "$tool" fread "$file"); f=$(ns "$tool" "floor-$format" "$file"); r=$(ns "$tool" "$format" "$file") ;;
+        1) r=$(ns "$tool" "$format" "$file"); b=$(ns "$tool" fread "$file"); f=$(ns "$tool" "floor-$format" "$file") ;;
+        *) f=$(ns "$tool" "floor-$format" "$file"); r=$(ns "$tool" "$format" "$file"); b=$(ns "$tool" fread "$file") ;;
         esac
-        reads+=("$b"); floors+=("$f"); floors2m+=("$g"); ours+=("$r")
-        r1+=("$(awk -v f="$f" -v r="$r" 'BEGIN { printf "%.4f", f / r }')")
-        r2+=("$(awk -v f="$g" -v r="$r" 'BEGIN { printf "%.4f", f / r }')")
+        reads+=("$b"); floors+=("$f"); ours+=("$r")
+        ratios+=("$(awk -v f="$f" -v r="$r" 'BEGIN { printf "%.4f", (f > 0 ? r / f : 0) }')")
     done
     awk -v l="$format" -v b="$(stat -c %s "$file")" -v t="$(printf '%s\n' "${reads[@]}" | median)" \
-        -v f="$(printf '%s\n' "${floors[@]}" | median)" -v g="$(printf '%s\n' "${floors2m[@]}" | median)" \
-        -v r="$(printf '%s\n' "${ours[@]}" | median)" -v q1="$(printf '%s\n' "${r1[@]}" | ratio)" \
-        -v q2="$(printf '%s\n' "${r2[@]}" | ratio)" 'BEGIN {
-        printf "%-9s %6.1f MB  fread %6.1f  floor %6.1f  floor2m %6.1f  reader %6.1f ms  floor/reader %s  floor2m/reader %s\n",
-               l, b / 1e6, t / 1e6, f / 1e6, g / 1e6, r / 1e6, q1, q2 }'
+        -v f="$(printf '%s\n' "${floors[@]}" | median)" -v r="$(printf '%s\n' "${ours[@]}" | median)" \
+        -v q="$(printf '%s\n' "${ratios[@]}" | ratio)" 'BEGIN {
+        printf "%-9s %6.1f MB  fread %6.1f  floor %6.1f  reader %6.1f ms  reader/floor %s\n", l, b / 1e6, t / 1e6, f / 1e6, r / 1e6, q }'
 }
 
 settings

@@ -82,7 +82,9 @@ inline bench_floors::Runs JwsFlatRuns(uint32_t count = 25'000'000) { return {185
 
 constexpr int kSpValues = 25'000'000;  // 100 MB of 4-byte values
 
-// A PerkinElmer SP file of the old binary header: 32-bit integer values from offset 512.
+// A PerkinElmer SP file of the old binary header: 32-bit integer values from offset 512, each divided by
+// the header's divisor.
+constexpr int32_t kOldSpDivisor = 100000;
 inline std::string OldSp() {
     using namespace byteorder;
     std::string b(512 + std::size_t{4} * kSpValues, '\0');
@@ -92,7 +94,7 @@ inline std::string OldSp() {
     putI32LE(d + 18, 20000);
     putI16LE(d + 22, 1);
     d[25] = 1;
-    putI32LE(d + 28, 100000);
+    putI32LE(d + 28, kOldSpDivisor);
     putU16LE(d + 80, 502);
     std::memcpy(d + 150, "NM", 2);
     for (int i = 0; i < kSpValues; ++i) putI32LE(d + 512 + 4 * std::size_t(i), i % 150000);

@@ -127,13 +127,13 @@ void BM_TextReader(benchmark::State& state) {
 }
 BENCHMARK(BM_TextReader)->DenseRange(kAscii, kGgg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The least any reader of this file into records of doubles does (reader_floors.h): the fread above,
-// then one vector of doubles per stripe filled from it. The records hold four times the file's bytes,
-// in memory the system hands over zeroed, so this and not the fread alone bounds the reader.
-void BM_FreadIntoDoubles(benchmark::State& state) {
+// The least any reader of this file into records of doubles does (reader_floors.h): the file mapped as
+// the reader maps it, then one list of doubles per stripe made as the reader makes it. The records hold
+// four times the file's bytes in fresh memory, so this and not the fread alone bounds the reader.
+void BM_Floor(benchmark::State& state) {
     const std::string& file = speFile();
     for (auto _ : state) {
-        const bench_floors::Lists stripes = bench_floors::FreadIntoDoubles<2>(
+        const bench_floors::Lists stripes = bench_floors::MappedIntoDoubles<2>(
             file, instrument_samples::SpeRuns(), [](const uint8_t* p) { return double(byteorder::getU16LE(p)); });
         if (stripes.empty()) {
             state.SkipWithError("short read");
@@ -143,7 +143,7 @@ void BM_FreadIntoDoubles(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * FileBytes(file));
 }
-BENCHMARK(BM_FreadIntoDoubles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

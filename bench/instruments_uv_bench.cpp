@@ -64,14 +64,15 @@ void BM_Fread(benchmark::State& state) {
 }
 BENCHMARK(BM_Fread)->DenseRange(kOldSp, kProcSpec)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The least any reader of 4-byte values into a record does: the fread above, then the values as doubles
-// in a vector. The doubles take twice the file's bytes in fresh memory, so this, not the fread alone,
-// bounds the readers of the old SP layout and of scans.
-void BM_FreadIntoDoubles(benchmark::State& state) {
+// The floor of the old SP layout's reader (reader_floors.h): the file mapped as the reader maps it, then
+// the values divided by the header's divisor into a list made as the reader makes it. The doubles take
+// twice the file's bytes in fresh memory, so this, not the fread alone, bounds the reader.
+void BM_Floor(benchmark::State& state) {
     const std::string& file = binaryPath(int(state.range(0)));
+    const double div = instrument_samples::kOldSpDivisor;
     for (auto _ : state) {
-        bench_floors::Lists values = bench_floors::FreadIntoDoubles<4>(
-            file, instrument_samples::OldSpRuns(), [](const uint8_t* p) { return double(getI32LE(p)); });
+        bench_floors::Lists values = bench_floors::MappedIntoDoubles<4>(
+            file, instrument_samples::OldSpRuns(), [div](const uint8_t* p) { return getI32LE(p) / div; });
         if (values.empty()) {
             state.SkipWithError("short read");
             break;
@@ -84,7 +85,7 @@ void BM_FreadIntoDoubles(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * FileBytes(file));
     state.SetLabel(kBinaryNames[state.range(0)]);
 }
-BENCHMARK(BM_FreadIntoDoubles)->Arg(kOldSp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor)->Arg(kOldSp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BinaryReader(benchmark::State& state) {
     const int kind = int(state.range(0));

@@ -54,8 +54,9 @@ private:
     std::size_t mark_ = 0;
 };
 
-// Walks fields of `Stride` bytes, giving each one's value through `Convert`.
-template <std::size_t Stride, class Convert>
+// Walks fields of `Stride` bytes, giving each one's value through `Convert`; with `Check`, noting on the
+// way whether one was no finite number.
+template <std::size_t Stride, class Convert, bool Check = true>
 class FieldIterator {
 public:
     using iterator_category = std::random_access_iterator_tag;
@@ -86,8 +87,10 @@ public:
 private:
     // Notes a value whose exponent bits are all set (an infinity or NaN) on the way.
     double checked(double v) const {
-        constexpr uint64_t kExponent = 0x7FF0000000000000ull;
-        *nonFinite_ |= static_cast<uint64_t>((std::bit_cast<uint64_t>(v) & kExponent) == kExponent);
+        if constexpr (Check) {
+            constexpr uint64_t kExponent = 0x7FF0000000000000ull;
+            *nonFinite_ |= static_cast<uint64_t>((std::bit_cast<uint64_t>(v) & kExponent) == kExponent);
+        }
         return v;
     }
     const uint8_t* p_;
@@ -95,19 +98,40 @@ private:
     uint64_t* nonFinite_;
 };
 
+// The order in which a list takes its fields: as they are stored, or from the last to the first (the
+// list runs the other way round), which costs no pass of its own.
+enum class Order { AsStored, Reversed };
+
+// Appends the values of the fields from `first` to `last` in `order`.
+template <class Fields>
+void AppendFields(std::vector<double>& out, Fields first, Fields last, Order order) {
+    if (order == Order::Reversed) out.insert(out.end(), std::reverse_iterator(last), std::reverse_iterator(first));
+    else out.insert(out.end(), first, last);
+}
+
 // Makes `out` the n values of the fields of `Stride` bytes from p on (the caller has checked that they
-// lie inside the file), keeping them all. True when every value is a finite number.
+// lie inside the file), keeping them all, in `order`. True when every value is a finite number.
 template <std::size_t Stride, class Convert>
-bool ConvertInto(std::vector<double>& out, const uint8_t* p, std::size_t n, Convert f) {
+bool ConvertInto(std::vector<double>& out, const uint8_t* p, std::size_t n, Convert f, Order order = Order::AsStored) {
     out.clear();
     ReserveFaultedIn(out, n);
     uint64_t nonFinite = 0;
-    out.assign(FieldIterator<Stride, Convert>(p, f, &nonFinite),
-               FieldIterator<Stride, Convert>(p + n * Stride, f, &nonFinite));
+    AppendFields(out, FieldIterator<Stride, Convert>(p, f, &nonFinite),
+                 FieldIterator<Stride, Convert>(p + n * Stride, f, &nonFinite), order);
     return nonFinite == 0;
 }
 
-// The same, but false with `out` empty when a value is no finite number.
+// The same for fields whose every value is a finite number whatever the file holds (integers, or
+// integers scaled by a finite factor), so that nothing is checked on the way.
+template <std::size_t Stride, class Convert>
+void ConvertFiniteInto(std::vector<double>& out, const uint8_t* p, std::size_t n, Convert f) {
+    out.clear();
+    ReserveFaultedIn(out, n);
+    using Fields = FieldIterator<Stride, Convert, false>;
+    out.assign(Fields(p, f, nullptr), Fields(p + n * Stride, f, nullptr));
+}
+
+// The same as ConvertInto, but false with `out` empty when a value is no finite number.
 template <std::size_t Stride, class Convert>
 bool AssignConverted(std::vector<double>& out, const uint8_t* p, std::size_t n, Convert f) {
     if (ConvertInto<Stride>(out, p, n, f)) return true;

@@ -87,7 +87,8 @@ SpecYKind yKindOfCode(uint32_t code, SpecYKind otherwise) {
     }
 }
 
-double asDouble(const uint8_t* p) { return getF32LE(p); }
+// A lambda, not a function: the passes over the values inline it.
+constexpr auto asDouble = [](const uint8_t* p) { return double(getF32LE(p)); };
 
 // The five numbers 3, 1, 0, 1 (or 3), 1 that stand before the data header.
 bool isDataPattern(Bytes b, std::size_t p) {
@@ -108,9 +109,16 @@ struct Reading {
     uint64_t count = 0;
     std::size_t notNumbers = 0;
     GapEnds gapEnds;
+    // Every value is known to be a number: each was checked as it was converted.
+    bool allNumbers = false;
+    // The values were taken in the record's order already (a spectrum stored the other way round).
+    bool inRecordOrder = false;
     // The places read, numbers or not.
     uint64_t read() const { return values.size() + gapEnds.lead + gapEnds.trail; }
 };
+
+// Wavelengths run ascending, wavenumbers descending: a spectrum stored the other way round is reversed.
+bool storedReversed(const Axis& a) { return a.xUnit == SpecXNanometer ? a.last < a.first : a.last > a.first; }
 
 // The compound data header that follows the pattern at `h`: count, axis, descriptor and codes.
 void readDataHeader(Bytes b, std::size_t h, Reading& out) {
@@ -134,10 +142,11 @@ constexpr std::size_t kChunk = std::size_t{1} << 20;
                         " cannot be read: the file is damaged.");
 }
 
-// Appends the f32 values of `len` bytes, noting on the way whether one was no finite number.
-void appendValues(std::vector<double>& out, const uint8_t* p, std::size_t len, uint64_t& nonFinite) {
-    using Values = binvalues::FieldIterator<4, decltype(&asDouble)>;
-    out.insert(out.end(), Values(p, &asDouble, &nonFinite), Values(p + len, &asDouble, &nonFinite));
+// Appends the f32 values of `len` bytes in `order`, noting on the way whether one was no finite number.
+void appendValues(std::vector<double>& out, const uint8_t* p, std::size_t len, uint64_t& nonFinite,
+                  binvalues::Order order = binvalues::Order::AsStored) {
+    using Values = binvalues::FieldIterator<4, decltype(asDouble)>;
+    binvalues::AppendFields(out, Values(p, asDouble, &nonFinite), Values(p + len, asDouble, &nonFinite), order);
 }
 
 // Values of Y-Data from `at` on, where a piece of `left` bytes could not be read whole: the stream's
@@ -156,6 +165,26 @@ void readUpToBreak(compound::Stream& data, uint64_t at, uint64_t left, std::vect
             left -= len;
         }
     }
+}
+
+// The `n` values of Y-Data from the last to the first, for a spectrum the record holds the other way
+// round: the stream's pieces from its end on, each taken backwards, so that no pass of its own reverses
+// them. False, with `out` empty, when a piece cannot be read or a value is no number: such streams are
+// read in the file's order, by which the sectors are read up to their break and values that are no
+// numbers are filled in.
+bool readReversed(compound::Stream& data, uint64_t n, std::vector<double>& out) {
+    uint64_t nonFinite = 0;
+    for (uint64_t left = n * 4; left > 0;) {
+        const std::size_t len = static_cast<std::size_t>(std::min<uint64_t>(left, kChunk));
+        left -= len;
+        const uint8_t* p = data.Seek(left) ? data.Next(len) : nullptr;
+        if (p) appendValues(out, p, len, nonFinite, binvalues::Order::Reversed);
+        if (!p || nonFinite) {
+            out.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 // A value that is no number keeps its place on the grid and is filled in between its neighbours.
@@ -195,6 +224,13 @@ Route readStreams(const compound::File& file, std::size_t fileSize, const std::s
 
     const uint64_t n = std::min<uint64_t>(out.count, data->Size() / 4);
     binvalues::ReserveFaultedIn(out.values, static_cast<std::size_t>(n));
+    if (storedReversed(out.axis)) {
+        if (readReversed(*data, n, out.values)) {
+            out.allNumbers = out.inRecordOrder = true;
+            return Route::Read;
+        }
+        if (!data->Seek(0)) damagedStream(fileName, "Y-Data");
+    }
     uint64_t nonFinite = 0;
     for (uint64_t left = n * 4; left > 0;) {
         const std::size_t len = static_cast<std::size_t>(std::min<uint64_t>(left, kChunk));
@@ -209,6 +245,7 @@ Route readStreams(const compound::File& file, std::size_t fileSize, const std::s
         left -= len;
     }
     if (nonFinite) fillNotNumbers(out);
+    else out.allNumbers = true;
     return Route::Read;
 }
 
@@ -292,6 +329,7 @@ bool readByPattern(Bytes b, Reading& out) {
         if (!b.has(p, 4)) return true;
         if (std::fabs(double(b.f32(p))) > 1e-10) {
             out.values = compoundValues(b, p, out.count);
+            out.allNumbers = true;  // values that are no numbers were passed over
             break;
         }
     }
@@ -314,9 +352,17 @@ bool readCompound(Bytes b, std::string_view bytes, const std::string& fileName, 
 
 // ---- Flat layout
 
-// The `n` values from `p` on, in one pass; a value that is no number keeps its place, filled in.
+// The `n` values from `p` on, in one pass: straight into the record's order where every value is a
+// number; otherwise in the file's, a value that is no number keeping its place, filled in.
 void flatValues(Bytes b, std::size_t p, std::size_t n, Reading& out) {
-    if (!binvalues::ConvertInto<4>(out.values, b.at(p, std::size_t{4} * n), n, asDouble)) fillNotNumbers(out);
+    const uint8_t* values = b.at(p, std::size_t{4} * n);
+    if (storedReversed(out.axis) &&
+        binvalues::ConvertInto<4>(out.values, values, n, asDouble, binvalues::Order::Reversed)) {
+        out.allNumbers = out.inRecordOrder = true;
+        return;
+    }
+    if (binvalues::ConvertInto<4>(out.values, values, n, asDouble)) out.allNumbers = true;
+    else fillNotNumbers(out);
 }
 
 // Variant A: counts and axis at 132, values from 1720 after leading zeros.
@@ -429,17 +475,18 @@ void ReadJwsBytes(TSpectrumRecord& rec, std::string_view bytes, const std::strin
     const uint64_t read = got.read();
     std::vector<double>& values = got.values;
     const auto n = static_cast<double>(values.size());
-    const bool reverse = a.xUnit == SpecXNanometer ? a.last < a.first : a.last > a.first;
+    const bool reverse = storedReversed(a);
     r.StepX = a.xUnit == SpecXNanometer ? std::fabs(a.step) : -std::fabs(a.step);
     const double first = a.first + static_cast<double>(got.gapEnds.lead) * (reverse ? -r.StepX : r.StepX);
     r.FirstX = reverse ? first - (n - 1) * r.StepX : first;
-    if (reverse) std::reverse(values.begin(), values.end());
+    if (reverse && !got.inRecordOrder) std::reverse(values.begin(), values.end());
     if (a.yKind == SpecYTransmittance || a.yKind == SpecYReflectance)
         for (double& v : values) v = TransmittanceToStored(v, true, 1e-6, 6.0);
     r.XUnit = a.xUnit;
     r.YKind = a.yKind;
     r.Values = std::move(values);
-    if (!r.IsComplete()) return;
+    // Numbers stay numbers through the conversion of transmittance: only values not yet checked are.
+    if (!(got.allNumbers ? r.HasUsableGrid() : r.IsComplete())) return;
     report(fileName, got, read);
     rec = std::move(r);
 }

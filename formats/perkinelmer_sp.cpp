@@ -135,14 +135,15 @@ void readOldBinary(std::string_view bytes, TSpectrumRecord& r, Scan& s) {
 
     if (count < 0 || static_cast<uint64_t>(count) * 4 > bytes.size() - kDataStart) vx::throwStreamRead();
     if (count > 0 && divisor == 0) vx::throwInvalidFloatOp();
+    // An integer over a divisor that is none of 0 is a finite number: there is nothing to check.
     const double div = divisor;
     s.valuesChecked = true;
     if (r.YKind == SpecYTransmittance || r.YKind == SpecYReflectance)
-        binvalues::AssignConverted<4>(s.values, d + kDataStart, std::size_t(count),
-                                      [div](const uint8_t* p) { return getI32LE(p) * 100.0 / div; });
+        binvalues::ConvertFiniteInto<4>(s.values, d + kDataStart, std::size_t(count),
+                                        [div](const uint8_t* p) { return getI32LE(p) * 100.0 / div; });
     else
-        binvalues::AssignConverted<4>(s.values, d + kDataStart, std::size_t(count),
-                                      [div](const uint8_t* p) { return getI32LE(p) / div; });
+        binvalues::ConvertFiniteInto<4>(s.values, d + kDataStart, std::size_t(count),
+                                        [div](const uint8_t* p) { return getI32LE(p) / div; });
     s.fluorescence = r.XUnit == SpecXNanometer && r.YKind == SpecYIntensity;
 }
 

@@ -2,6 +2,9 @@
 
 #include <sys/mman.h>
 #include <zip.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -100,22 +103,46 @@ MemberText extractMember(zip_t* z, const std::string& fileName) {
     return text;
 }
 
+// Where `tag` (not empty) first stands in `text`; npos when nowhere. Element text holds
+// "<" and ">" on every line, but seldom as far apart as the tag is long: 16 places at a time are tested
+// for the tag's first and last byte, and only those that have both are compared whole.
+std::size_t findTag(std::string_view text, std::string_view tag) {
+    const std::size_t n = tag.size();
+    if (text.size() < n) return std::string_view::npos;
+    const char* t = text.data();
+    const std::size_t starts = text.size() - n + 1;  // the places a tag can start at
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(tag.front()), last = _mm_set1_epi8(tag.back());
+    for (; n >= 2 && i + 16 <= starts; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + n - 1));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(t + at + 1, tag.data() + 1, n - 2) == 0) return at;
+        }
+    }
+#endif
+    for (; i < starts; ++i)
+        if (t[i] == tag.front() && std::memcmp(t + i, tag.data(), n) == 0) return i;
+    return std::string_view::npos;
+}
+
 // Walks the member's lines by number, as the scan of a string list does: a scan past the last line is
-// the list index error.
+// the list index error, whose number is then the count of lines taken, that is every line of the text.
+// So the lines are counted only for that error, and a walk that moves on to a tag does not visit the
+// lines before it one by one.
 class LineWalk {
 public:
     explicit LineWalk(std::string_view text) : cursor_(text), text_(text) {}
     std::size_t position() const { return cursor_.Position(); }
     // The text from the current position on.
     std::string_view rest() const { return text_.substr(position()); }
-    bool next(std::string_view& line) {
-        if (!cursor_.Next(line)) return false;
-        ++index_;
-        return true;
-    }
+    bool next(std::string_view& line) { return cursor_.Next(line); }
     std::string_view need() {
         std::string_view line;
-        if (!next(line)) throw vx::ListIndexError(static_cast<long long>(index_));
+        if (!next(line)) throw pastLastLine();
         return line;
     }
     void skip(std::size_t n) {
@@ -124,28 +151,33 @@ public:
     // Where `tag` first stands from the current position on (an offset into the text); not there, the
     // list index error of a scan that runs past the last line.
     std::size_t find(std::string_view tag) const {
-        // Every line holds a "<": a search that stops at each of them is slow on a large member.
-        const std::string_view r = rest();
-        const void* at = ::memmem(r.data(), r.size(), tag.data(), tag.size());
-        if (!at) throw vx::ListIndexError(static_cast<long long>(index_ + CountLines(r)));
-        return position() + static_cast<std::size_t>(static_cast<const char*>(at) - r.data());
+        const std::size_t at = findTag(rest(), tag);
+        if (at == std::string_view::npos) throw pastLastLine();
+        return position() + at;
     }
     // Lines up to and including the first that holds `tag`.
     void findLine(std::string_view tag) {
-        const std::size_t at = find(tag);
-        while (position() <= at) need();
+        const char* at = text_.data() + find(tag);
+        const char* end = text_.data() + text_.size();
+        cursor_.Seek(static_cast<std::size_t>(SkipLineEnd(FindLineEnd(at, end), end) - text_.data()));
     }
 
 private:
+    vx::ListIndexError pastLastLine() const { return vx::ListIndexError(static_cast<long long>(CountLines(text_))); }
+
     LineCursor cursor_;
     std::string_view text_;
-    std::size_t index_ = 0;  // lines taken so far
 };
 
 // The value of an element line: the text between ">" and the next "<" (the whole line without them).
 double elementValue(std::string_view line) {
     std::size_t b = line.find('>');
     b = b == std::string_view::npos ? 0 : b + 1;
+    // The usual element, a number right up to the "<" that follows it, needs neither trimming nor a
+    // search for that "<" (a number holds none).
+    const char* end = line.data() + line.size();
+    double v = 0.0;
+    if (const char* p = ScanNumber(line.data() + b, end, v); p && p < end && *p == '<') return v;
     std::size_t e = line.find('<', b);
     if (e == std::string_view::npos) e = line.size();
     return ReadNumberToken(TrimView(line.substr(b, e - b)));

@@ -542,6 +542,52 @@ TEST_F(JwsReader, CompoundDamagedStreams) {
     EXPECT_LE(r.Values.size(), huge.size() / 4);
 }
 
+// A spectrum stored the other way round from the record is read from the stream's end, piece by piece
+// (a piece is 1 MiB): every value lands at its place, across the pieces too, with sectors in file order
+// or chained against it. A stream with a value that is no number, or whose chain breaks off, is read
+// from its start as before (filled in, or up to the break), and what it gave is reversed.
+TEST_F(JwsReader, CompoundStreamsStoredTheOtherWayRound) {
+    const uint32_t count = 300'000;  // more than one piece
+    const DataHeader h{count, 1000, 1000 + 0.5 * (count - 1), 0.5, 3, 0};
+    for (const bool backward : {false, true})
+        for (const bool gap : {false, true}) {
+            SCOPED_TRACE(std::string(backward ? "backward chains" : "forward chains") + (gap ? ", a gap" : ""));
+            ui->messages.clear();
+            std::vector<float> v = ramp(count, 0, 1);
+            if (gap) v[10] = std::nanf("");  // in the piece read last
+            cfb_build::Options o;
+            o.backwardChains = backward;
+            const TSpectrumRecord r = read(cfb_build::CompoundFile(jwsStreams(dataInfo(h, 0x10000100), v), o), "/g.jws");
+            ASSERT_EQ(r.PointCount(), int32_t(count));
+            EXPECT_DOUBLE_EQ(r.FirstX, 1000 + 0.5 * (count - 1));
+            EXPECT_DOUBLE_EQ(r.StepX, -0.5);
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < count; ++i) wrong += r.Values[i] != double(count - 1 - i);
+            EXPECT_EQ(wrong, 0u);
+            if (gap) {
+                ASSERT_EQ(ui->messages.size(), 1u);
+                EXPECT_EQ(ui->messages[0], "/g.jws\r\n\r\n" + FilledInValuesText(1));
+            } else {
+                EXPECT_TRUE(ui->messages.empty());
+            }
+        }
+    const std::vector<float> v = ramp(count, 0, 1);
+    const std::string good = cfb_build::CompoundFile(jwsStreams(dataInfo(h, 0x10000100), v));
+    const std::size_t entry = good.find(std::string("Y\0-\0D\0a\0t\0a\0", 12));
+    ASSERT_NE(entry, std::string::npos);
+    std::string loop = good;
+    const uint32_t first = getU32LE(reinterpret_cast<const uint8_t*>(good.data()) + entry + 116);
+    putU32LE(reinterpret_cast<uint8_t*>(loop.data()) + 512 + 4 * first, first);
+    ui->messages.clear();
+    const TSpectrumRecord looped = read(loop, "/data/loop.jws");
+    ASSERT_EQ(looped.PointCount(), 128);
+    EXPECT_DOUBLE_EQ(looped.FirstX, 1000 + 0.5 * 127);
+    EXPECT_EQ(looped.Values[0], 127.0);
+    EXPECT_EQ(looped.Values[127], 0.0);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0], "/data/loop.jws\r\n\r\n" + JwsShortValuesText(128, count));
+}
+
 // A header stream the container cannot give is an error naming it, and the library's own complaint
 // about the child it could not open does not reach standard error.
 TEST_F(JwsReader, CompoundDamagedDataInfoSaysSoQuietly) {

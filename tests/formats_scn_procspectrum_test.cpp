@@ -1,6 +1,7 @@
 // DU scan files and ProcSpec archives, built byte by byte from their layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/beckman_scn.h"
@@ -227,6 +228,95 @@ TEST(ProcSpec, BadContents) {
               "Invalid floating point operation");
     EXPECT_EQ(archiveError<vx::FloatError>(zipped(procSpecXml({400, 400}, counts, {1, 2}, {}))),
               "Invalid floating point operation");
+}
+
+// A scan that runs past the last line, whichever search or step runs there, is the list index error of
+// the count of lines; lines end in LF, CR LF or a lone CR alike.
+TEST(ProcSpec, ScansPastTheLastLine) {
+    CleanState state;
+    auto error = [](const std::string& xml) {
+        return fmt_test::errorText<vx::ListIndexError>([&] {
+            TSpectrumRecord r;
+            ReadProcSpecXml(r, xml, "/m/x.ProcSpec", kFileDate);
+        });
+    };
+    // Every line of these ends in LF.
+    auto bounds = [](const std::string& xml) {
+        return "List index out of bounds (" + std::to_string(std::count(xml.begin(), xml.end(), '\n')) + ")";
+    };
+    const std::string counts = "CountsIntensity";
+    const std::string noClose = procSpecXml(ramp(400, 410, 11), counts, ramp(1, 2, 11), {}, false);
+    EXPECT_EQ(error(noClose), bounds(noClose));
+    EXPECT_EQ(bounds(noClose), "List index out of bounds (32)");
+    std::string mixedEnds = noClose;
+    mixedEnds.replace(mixedEnds.find('\n'), 1, "\r\n");
+    mixedEnds.replace(mixedEnds.rfind("\n  <xUnits"), 1, "\r");
+    EXPECT_EQ(error(mixedEnds), bounds(noClose));
+    std::string noPixels = procSpecXml(ramp(400, 410, 11), counts, {}, ramp(1, 2, 11));
+    noPixels.replace(noPixels.find("<pixelValues>"), 13, "<pixels>");
+    EXPECT_EQ(error(noPixels), bounds(noPixels));
+    std::string pixelsOpen = procSpecXml(ramp(400, 410, 11), counts, ramp(1, 2, 11), {});
+    pixelsOpen.replace(pixelsOpen.find("</pixelValues>"), 14, "");
+    EXPECT_EQ(error(pixelsOpen), bounds(pixelsOpen));
+    EXPECT_EQ(error("<?xml?>\n"), bounds("\n"));
+    EXPECT_EQ(error(""), bounds(""));
+}
+
+// Tags are found at every place a text can hold them: after a line that looks like one from its ends,
+// as the text's last bytes, at every distance from its start. The y list is searched from the third line
+// on wherever it stands, and a tag that shares its line with a value takes that line with it.
+TEST(ProcSpec, TagsAreFoundWhereverTheyStand) {
+    CleanState state;
+    struct Case {
+        std::string xml;
+        std::vector<double> values;
+    };
+    std::vector<Case> cases;
+    for (std::size_t pad = 0; pad <= 16; ++pad)
+        cases.push_back({"<?xml?>" + std::string(pad, ' ') +
+                             "\n<processedSpectrum>\n<channelWavelengthX>\n<processedPixels>\n<double>5</double>\n"
+                             "<double>6</double>\n</processedPixels>\n<channelWavelengths>\n<double>400</double>\n"
+                             "<double>401</double>\n</channelWavelengths>",
+                         {5, 6}});
+    std::string pixelsFirst = "<?xml?>\n<processedSpectrum>\n  <pixelValues><double>9</double>\n";
+    for (int i = 1; i <= 3; ++i) pixelsFirst += "    <double>" + std::to_string(i) + "</double>\n";
+    pixelsFirst += "  </pixelValues>\n  <channelWavelengths>\n";
+    for (int i = 0; i < 3; ++i) pixelsFirst += "    <double>" + std::to_string(400 + i) + "</double>\n";
+    pixelsFirst += "  </channelWavelengths>\n  <yUnits reference=\"../units/CountsIntensity\"/>\n</processedSpectrum>\n";
+    cases.push_back({pixelsFirst, {1, 2, 3}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        TSpectrumRecord r;
+        ASSERT_NO_THROW(ReadProcSpecXml(r, c.xml, "/m/x.ProcSpec", kFileDate));
+        EXPECT_EQ(r.FirstX, 400.0);
+        EXPECT_EQ(r.Values, c.values);
+    }
+}
+
+// An element's value is the text between its ">" and the next "<" (the whole line without them), blanks
+// around it ignored, "." or "," its decimal mark; text that is no number is refused by name.
+TEST(ProcSpec, ElementTexts) {
+    CleanState state;
+    auto xml = [](const std::vector<std::string>& texts) {
+        std::string s = "<?xml?>\n<s>\n<channelWavelengths>\n";
+        for (std::size_t i = 0; i < texts.size(); ++i) s += "<double>" + std::to_string(400 + i) + "</double>\n";
+        s += "</channelWavelengths>\n<yUnits reference=\"CountsIntensity\"/>\n<pixelValues>\n";
+        for (const std::string& t : texts) s += t + "\n";
+        return s + "</pixelValues>\n";
+    };
+    TSpectrumRecord r;
+    ReadProcSpecXml(r, xml({"<double>2.5e1</double>", "<double> 1,5 </double>", "<double>\t-.5</double>",
+                            "<d>+3<d>", "  7", "<double>8"}),
+                    "/m/x.ProcSpec", kFileDate);
+    ASSERT_EQ(r.PointCount(), 6);
+    EXPECT_EQ(r.Values, (std::vector<double>{25, 1.5, -0.5, 3, 7, 8}));
+    for (const char* bad : {"<double>1.5.3</double>", "<double>2e</double>", "<double>1 2</double>", "9</double>"}) {
+        SCOPED_TRACE(bad);
+        const std::string text = fmt_test::errorText<vx::ConversionError>([&] {
+            ReadProcSpecXml(r, xml({"<double>1</double>", bad}), "/m/x.ProcSpec", kFileDate);
+        });
+        EXPECT_NE(text.find("is not a valid floating point value"), std::string::npos) << text;
+    }
 }
 
 TEST(ProcSpec, ArchivesAreCheckedBeforeTheyAreTrusted) {
