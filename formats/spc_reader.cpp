@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -108,16 +109,21 @@ std::string getText(IGTarnvik* g, HRESULT (IGTarnvik::*member)(BSTR*)) {
     return s.utf8();
 }
 
-// The floats of a point array as doubles, the first n of them, in order or reversed.
-std::vector<double> doublesOf(const VARIANT& v, std::size_t n, bool reversed) {
-    std::vector<double> out;
+// Makes `out` the floats of a point array as doubles, the first n of them, in order or reversed. False
+// when one is no finite number (checked on the way, so no pass of its own).
+bool doublesOf(const VARIANT& v, std::size_t n, bool reversed, std::vector<double>& out) {
+    out.clear();
     auto f = com::floatsIn(v);
-    if (!f) return out;
+    if (!f) return true;
     const std::span<const float> values = f->first(std::min(n, f->size()));
-    binvalues::ReserveFaultedIn(out, values.size());  // out is empty
-    if (reversed) out.assign(values.rbegin(), values.rend());
-    else out.assign(values.begin(), values.end());
-    return out;
+    return binvalues::ConvertInto<sizeof(float)>(
+        out, reinterpret_cast<const uint8_t*>(values.data()), values.size(),
+        [](const uint8_t* p) {
+            float x;
+            std::memcpy(&x, p, sizeof x);
+            return double(x);
+        },
+        reversed ? binvalues::Order::Reversed : binvalues::Order::AsStored);
 }
 
 std::size_t pointsIn(const VARIANT& v) {
@@ -203,9 +209,11 @@ void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraL
             rec->FirstX = first;
             rec->StepX = (last - first) / steps;
         }
-        values = doublesOf(yPoints, n, reversed);
+        if (!doublesOf(yPoints, n, reversed, values)) return;
     } else {
-        std::vector<double> xs = doublesOf(xPoints, n, false), ys = doublesOf(yPoints, n, false);
+        // Finite pairs resample into finite values.
+        std::vector<double> xs, ys;
+        if (!doublesOf(xPoints, n, false, xs) || !doublesOf(yPoints, n, false, ys)) return;
         for (double& x : xs) x *= xScale;
         ToRisingPairs(xs, ys);
         rec->FirstX = xs.front();
@@ -219,20 +227,14 @@ void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraL
         }
     }
 
-    // Y kind. The largest value and whether all are finite in one pass; the conversions below keep
-    // finite values finite.
-    double m = 0;
-    bool finite = true;
-    for (double v : values) {
-        m = v > m ? v : m;
-        finite &= std::isfinite(v);
-    }
-    if (!finite) return;
+    // Y kind; the conversions below keep finite values finite.
     rec->YKind = SpecYIntensity;
     if (yType == 2) {
         rec->YKind = SpecYAbsorbance;
     } else if (yType == 23) {
         rec->YKind = SpecYEpsilon;
+        double m = 0;  // the largest value, at least 0
+        for (double v : values) m = v > m ? v : m;
         const double product = m == 0 ? 0.0 : -std::log10(0.05) / m;
         rec->Concentration = product / rec->PathLength;
         for (double& v : values) v = (v == 0 ? 1000.0 : v) * product;

@@ -406,6 +406,33 @@ TEST_F(SpcProgram, XYFilesAreResampledOntoTheGrid) {
     EXPECT_EQ(list[0].Values, (std::vector<double>{1, 2, 3}));
 }
 
+// A subfile holding a value that is no finite number makes no record; the subfiles around it do, also
+// when their values are taken in reverse. In an XY file a non-finite X or Y drops the spectrum.
+TEST_F(SpcProgram, SubfilesWithValuesThatAreNoFiniteNumbersMakeNoRecord) {
+    RegisterQuietly();
+    const float nan = std::nanf(""), inf = INFINITY;
+    TSpectraList list;
+    LoadSpecSpc(Write("n.spc", EvenSpc(500, 400, {{1, 2, 3}, {4, nan, 6}, {7, 8, inf}, {9, 10, 11}}, 3, 2, "n")),
+                list, kSpcLimit, programFolder_);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[0].Title.str(), "n, subfile 1");
+    EXPECT_EQ(list[0].Values, (std::vector<double>{3, 2, 1}));
+    EXPECT_EQ(list[1].Title.str(), "n, subfile 4");
+    EXPECT_EQ(list[1].Values, (std::vector<double>{11, 10, 9}));
+
+    for (const bool badX : {true, false}) {
+        SpcBytes s = NewFormHeader('K', 0x80, 3, 0, 0, 1);
+        s.u8(28, 3);
+        s.u8(29, 2);
+        AppendFloats(s, {400, badX ? nan : 500.0f, 600});
+        AddSubHeader(s, 0, 0, 0);
+        AppendFloats(s, {1, badX ? 2.0f : inf, 3});
+        TSpectraList xy;
+        LoadSpecSpc(Write("xy.spc", s), xy, kSpcLimit, programFolder_);
+        EXPECT_EQ(xy.Count(), 0) << (badX ? "X" : "Y");
+    }
+}
+
 TEST_F(SpcProgram, SavedSpectraReadBackIntoTheSameValues) {
     PutLibraryBeside();
     ui::ScopedScriptedBackend ui;
