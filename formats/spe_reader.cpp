@@ -184,11 +184,34 @@ bool walkAttributes(std::string_view xml, std::size_t at, Visit visit) {
     }
 }
 
-// The stride attribute of the footer's first DataBlock element of type Frame; nullopt when there is
-// no such element, it has no stride, or the footer cannot be read that far.
+// Where the markup at `at` ends when it is a comment, a CDATA section or a processing instruction, whose
+// text is no element; `at` for any other markup; npos when it is not closed.
+std::size_t pastNonElement(std::string_view xml, std::size_t at) {
+    struct Markup {
+        std::string_view open, close;
+    };
+    static constexpr Markup kinds[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    const std::string_view rest = xml.substr(at);
+    for (const Markup& k : kinds) {
+        if (!rest.starts_with(k.open)) continue;
+        const std::size_t close = xml.find(k.close, at + k.open.size());
+        return close == std::string_view::npos ? close : close + k.close.size();
+    }
+    return at;
+}
+
+// The stride attribute of the footer's first DataBlock element of type Frame (not text in a comment,
+// CDATA section or processing instruction); nullopt when there is no such element, it has no stride,
+// or the footer cannot be read that far.
 std::optional<std::string_view> frameStrideText(std::string_view xml) {
     constexpr std::string_view tag = "<DataBlock";
-    for (std::size_t at = xml.find(tag); at != std::string_view::npos; at = xml.find(tag, at + 1)) {
+    std::size_t next = 0;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', next)) {
+        next = pastNonElement(xml, at);
+        if (next == std::string_view::npos) return std::nullopt;
+        if (next != at) continue;
+        next = at + 1;
+        if (!xml.substr(at).starts_with(tag)) continue;
         const std::size_t attrs = at + tag.size();
         if (attrs < xml.size() && !isXmlSpace(xml[attrs])) continue;  // another element's name
         bool frame = false;
@@ -223,8 +246,10 @@ uint64_t frameStride(std::string_view bytes, const Header& h, uint64_t frameByte
     if (const auto text = frameStrideText(bytes.substr(h.footer))) {
         uint64_t stride = 0;
         const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), stride);
-        if (ec != std::errc() || end != text->data() + text->size() || stride < frameBytes ||
-            stride > space / h.frames) {
+        // Only a stride whose frames end at the footer places them (and is at least a frame, as the
+        // footer follows the data): a shorter one would read a frame's own data as pixels.
+        if (ec != std::errc() || end != text->data() + text->size() || space % h.frames != 0 ||
+            stride != space / h.frames) {
             refusal = kSpeStrideMisfit;
             return 0;
         }

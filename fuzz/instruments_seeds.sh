@@ -73,6 +73,9 @@ put spe version3 2996 '\147\105\043\001'
 put spe version3 4100 '\001\0\002\0\003\0\004\0\377\377\377\377\377\377\377\377'
 put spe version3 4116 '\005\0\006\0\007\0\010\0\376\376\376\376\376\376\376\376'
 put spe version3 4132 '<?xml version="1.0" encoding="utf-8"?><SpeFormat version="3.0"><DataFormat><DataBlock type="Frame" count="2" size="8" stride="16"><DataBlock type="Region" count="1" width="4" height="1" size="8" stride="8" /></DataBlock></DataFormat></SpeFormat>'
+# The same frames; a comment in the footer holds a Frame block of another stride before the real one.
+head -c 4132 fuzz/corpus-instruments_spe/version3 > fuzz/corpus-instruments_spe/version3comment
+put spe version3comment 4132 '<?xml version="1.0" encoding="utf-8"?><SpeFormat version="3.0"><!-- <DataBlock type="Frame" count="2" size="8" stride="8"> --><DataFormat><DataBlock type="Frame" count="2" size="8" stride="16"><DataBlock type="Region" count="1" width="4" height="1" size="8" stride="8" /></DataBlock></DataFormat></SpeFormat>'
 
 # Text exports: the first byte chooses the reader (0 TTT, 1 TAT, 2 RRUFF, 3 WLS, 4 DSP, 5 GGG).
 txt() { mkdir -p fuzz/corpus-instruments_texts; printf "%b" "$2" > "fuzz/corpus-instruments_texts/$1"; }

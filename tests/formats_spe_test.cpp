@@ -418,8 +418,16 @@ TEST_F(SpeReader, Version3FramesStartAtTheirStride) {
     const std::string otherBlockFirst =
         "<SpeFormat><DataFormat><DataBlocks stride=\"2\"/><DataBlock type=\"Region\" stride=\"16\"/>"
         "<DataBlock size = '16'\r\n stride = '48' type = 'Frame'></DataBlock></DataFormat></SpeFormat>";
+    // Text in a comment, CDATA section or processing instruction is no element, whatever it reads.
+    const std::string hidden = "<DataBlock type=\"Frame\" count=\"3\" size=\"16\" stride=\"16\">";
+    const std::string real = speFooter(R"(count="3" size="16" stride="24")");
     const Case cases[] = {
         {"footer stride", version3(32, speFooter(R"(count="3" size="16" stride="48")"))},
+        {"stride in a comment before the element", version3(8, "<!-- " + hidden + " -->" + real)},
+        {"stride in CDATA before the element", version3(8, "<![CDATA[" + hidden + "]]>" + real)},
+        {"stride in an instruction before the element", version3(8, "<?note " + hidden + "?>" + real)},
+        {"only a comment: space / frames", version3(8, "<SpeFormat><!--" + hidden + "--></SpeFormat>")},
+        {"unterminated comment: space / frames", version3(8, "<SpeFormat><!-- " + hidden + real)},
         {"odd stride", version3(13, speFooter(R"(count="3" size="16" stride="29")"))},
         {"stride after type, other blocks first", version3(32, otherBlockFirst)},
         {"no stride: space / frames", version3(32, speFooter(R"(count="3" size="16")"))},
@@ -455,7 +463,12 @@ TEST_F(SpeReader, Version3FramesThatCannotBeFoundAreRefused) {
     farBeyond.footerAt = INT64_MAX;
     Spe insideFrames = beyond;
     insideFrames.footerAt = 4100 + 8;
-    auto stride = [](const char* text) { return version3(32, speFooter(std::string("stride=\"") + text + "\"")); };
+    auto stride = [](const char* text, std::size_t frameExtra = 32) {
+        return version3(frameExtra, speFooter(std::string("stride=\"") + text + "\""));
+    };
+    Spe byteBeforeFooter = stride("48");
+    byteBeforeFooter.footer.insert(0, 1, '\0');
+    byteBeforeFooter.footerAt = 4100 + 3 * 48 + 1;
     const Case cases[] = {
         {"no stride, uneven space", uneven, kSpeStrideUnknown},
         {"no footer, data behind the frames", version3(32, ""), kSpeStrideUnknown},
@@ -464,12 +477,16 @@ TEST_F(SpeReader, Version3FramesThatCannotBeFoundAreRefused) {
         {"footer inside the frames", insideFrames, kSpeFooterMisplaced},
         {"stride below a frame", stride("8"), kSpeStrideMisfit},
         {"stride past the footer", stride("49"), kSpeStrideMisfit},
+        {"stride of a frame without its own data", stride("16", 8), kSpeStrideMisfit},
+        {"stride leaves a gap before the footer", stride("40"), kSpeStrideMisfit},
+        {"stride leaves a byte before the footer", byteBeforeFooter, kSpeStrideMisfit},
         {"stride beyond 64 bits", stride("99999999999999999999999"), kSpeStrideMisfit},
         {"largest stride", stride("18446744073709551615"), kSpeStrideMisfit},
         {"stride no number", stride("48x"), kSpeStrideMisfit},
         {"stride empty", stride(""), kSpeStrideMisfit},
     };
     for (const Case& c : cases) {
+        list.Clear();
         ui->messages.clear();
         read(c.spe);
         EXPECT_EQ(list.Count(), 0) << c.what;
