@@ -189,9 +189,7 @@ bool readReversed(compound::Stream& data, uint64_t n, std::vector<double>& out) 
 
 // A value that is no number keeps its place on the grid and is filled in between its neighbours.
 void fillNotNumbers(Reading& out) {
-    std::vector<std::size_t> gaps;
-    for (std::size_t i = 0; i < out.values.size(); ++i)
-        if (!std::isfinite(out.values[i])) gaps.push_back(i);
+    const std::vector<std::size_t> gaps = NotNumberPlaces(out.values);
     out.notNumbers = gaps.size();
     out.gapEnds = FillValueGaps(out.values, gaps);
 }
@@ -435,8 +433,7 @@ void report(const std::string& fileName, const Reading& got, uint64_t read) {
     auto note = [&text](const std::string& line) { text += (text.empty() ? "" : "\r\n") + line; };
     const std::size_t atEnds = got.gapEnds.lead + got.gapEnds.trail;
     if (got.notNumbers > atEnds) note(FilledInValuesText(got.notNumbers - atEnds));
-    if (atEnds == 1) note("1 value at an end of the spectrum was not a number; it was left out.");
-    if (atEnds > 1) note(std::to_string(atEnds) + " values at the ends of the spectrum were not numbers; they were left out.");
+    if (atEnds > 0) note(LeftOutEndValuesText(atEnds));
     if (text.empty()) return;
     ui::messageBox(fileName + "\r\n\r\n" + text, "Varolux32", ui::Buttons::Ok, ui::Icon::Information);
 }
