@@ -350,9 +350,12 @@ bool readCompound(Bytes b, std::string_view bytes, const std::string& fileName, 
 
 // ---- Flat layout
 
-// The `n` values from `p` on, in one pass: straight into the record's order where every value is a
-// number; otherwise in the file's, a value that is no number keeping its place, filled in.
-void flatValues(Bytes b, std::size_t p, std::size_t n, Reading& out) {
+// The `count` values from `p` on, or those the file holds when it ends before them, in one pass:
+// straight into the record's order where every value is a number; otherwise in the file's, a value
+// that is no number keeping its place, filled in.
+void flatValues(Bytes b, std::size_t p, uint64_t count, Reading& out) {
+    const std::size_t n = std::min<uint64_t>(count, (b.size() - std::min(p, b.size())) / 4);
+    if (n == 0) return;
     const uint8_t* values = b.at(p, std::size_t{4} * n);
     if (storedReversed(out.axis) &&
         binvalues::ConvertInto<4>(out.values, values, n, asDouble, binvalues::Order::Reversed)) {
@@ -389,8 +392,7 @@ void readFlatA(Bytes b, TSpectrumRecord& r, Reading& out) {
     // file's last ones.
     const uint64_t room = b.size() > kValuesFrom ? (b.size() - kValuesFrom) / 4 : 0;
     if (count <= room && (b.size() - std::min(p, b.size())) / 4 < count) p = b.size() - std::size_t{4} * count;
-    const std::size_t n = std::min<std::size_t>(count, (b.size() - std::min(p, b.size())) / 4);
-    if (n > 0) flatValues(b, p, n, out);
+    flatValues(b, p, count, out);
 }
 
 // Variant "R1": texts, counts and axis in the first 640 bytes, the values after them.
