@@ -189,9 +189,7 @@ bool readReversed(compound::Stream& data, uint64_t n, std::vector<double>& out) 
 
 // A value that is no number keeps its place on the grid and is filled in between its neighbours.
 void fillNotNumbers(Reading& out) {
-    std::vector<std::size_t> gaps;
-    for (std::size_t i = 0; i < out.values.size(); ++i)
-        if (!std::isfinite(out.values[i])) gaps.push_back(i);
+    const std::vector<std::size_t> gaps = NotNumberPlaces(out.values);
     out.notNumbers = gaps.size();
     out.gapEnds = FillValueGaps(out.values, gaps);
 }
@@ -352,9 +350,12 @@ bool readCompound(Bytes b, std::string_view bytes, const std::string& fileName, 
 
 // ---- Flat layout
 
-// The `n` values from `p` on, in one pass: straight into the record's order where every value is a
-// number; otherwise in the file's, a value that is no number keeping its place, filled in.
-void flatValues(Bytes b, std::size_t p, std::size_t n, Reading& out) {
+// The `count` values from `p` on, or those the file holds when it ends before them, in one pass:
+// straight into the record's order where every value is a number; otherwise in the file's, a value
+// that is no number keeping its place, filled in.
+void flatValues(Bytes b, std::size_t p, uint64_t count, Reading& out) {
+    const std::size_t n = std::min<uint64_t>(count, (b.size() - std::min(p, b.size())) / 4);
+    if (n == 0) return;
     const uint8_t* values = b.at(p, std::size_t{4} * n);
     if (storedReversed(out.axis) &&
         binvalues::ConvertInto<4>(out.values, values, n, asDouble, binvalues::Order::Reversed)) {
@@ -391,8 +392,7 @@ void readFlatA(Bytes b, TSpectrumRecord& r, Reading& out) {
     // file's last ones.
     const uint64_t room = b.size() > kValuesFrom ? (b.size() - kValuesFrom) / 4 : 0;
     if (count <= room && (b.size() - std::min(p, b.size())) / 4 < count) p = b.size() - std::size_t{4} * count;
-    const std::size_t n = std::min<std::size_t>(count, (b.size() - std::min(p, b.size())) / 4);
-    if (n > 0) flatValues(b, p, n, out);
+    flatValues(b, p, count, out);
 }
 
 // Variant "R1": texts, counts and axis in the first 640 bytes, the values after them.
@@ -435,8 +435,7 @@ void report(const std::string& fileName, const Reading& got, uint64_t read) {
     auto note = [&text](const std::string& line) { text += (text.empty() ? "" : "\r\n") + line; };
     const std::size_t atEnds = got.gapEnds.lead + got.gapEnds.trail;
     if (got.notNumbers > atEnds) note(FilledInValuesText(got.notNumbers - atEnds));
-    if (atEnds == 1) note("1 value at an end of the spectrum was not a number; it was left out.");
-    if (atEnds > 1) note(std::to_string(atEnds) + " values at the ends of the spectrum were not numbers; they were left out.");
+    if (atEnds > 0) note(LeftOutEndValuesText(atEnds));
     if (text.empty()) return;
     ui::messageBox(fileName + "\r\n\r\n" + text, "Varolux32", ui::Buttons::Ok, ui::Icon::Information);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -12,9 +13,11 @@
 
 #include "core/date_time.h"
 #include "core/helpers.h"
+#include "formats/reader_messages.h"
 #include "formats/resample.h"
 #include "formats/spc_binding.h"
 #include "formats/text_loader.h"
+#include "formats/value_gaps.h"
 #include "platform/byte_order.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -136,7 +139,20 @@ bool isWavenumberLabel(const std::string& label) {
                         LowerAscii(label));
 }
 
-void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraList& list) {
+// What the file's values that were no numbers came to, for its one message: of the spectra kept, the
+// places filled in and those left out at an end; the subfiles left out, each named with why.
+struct NotNumbers {
+    std::uint64_t filledIn = 0, atEnds = 0;
+    std::vector<std::string> subfilesLeftOut;
+};
+
+// Names a subfile left out for what it `holds`; the subfile of a file of one is the file.
+std::string subfileLeftOutText(int32_t subfiles, int32_t index, const std::string& holds) {
+    if (subfiles <= 1) return "The file holds " + holds + ".";
+    return "Subfile " + std::to_string(index + 1) + " was left out: it holds " + holds + ".";
+}
+
+void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraList& list, NotNumbers& notes) {
     CheckSpc(g->put_SubFileIndex(index));
     auto rec = std::make_unique<TSpectrumRecord>();
     const int32_t fileType = get<spcFileType>(g, &IGTarnvik::get_FileType);
@@ -197,23 +213,36 @@ void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraL
     if (n < 2) return;
     const double steps = double(n - 1);
     std::vector<double> values;
+    std::uint64_t filledIn = 0, atEnds = 0;
     if (fileType == 0) {
         // The values are taken in the grid's direction as they are converted.
         first *= xScale;
         last *= xScale;
         const bool reversed = descending ? last > first : last < first;
-        if (reversed) {
-            rec->FirstX = last;
-            rec->StepX = (first - last) / steps;
-        } else {
-            rec->FirstX = first;
-            rec->StepX = (last - first) / steps;
+        double from = reversed ? last : first, to = reversed ? first : last;  // x of the record's ends
+        rec->StepX = (to - from) / steps;
+        if (!doublesOf(yPoints, n, reversed, values)) {
+            // As the other readers of evenly spaced values do: a value that is no number is filled in
+            // between its neighbours, one at an end is left out and the grid's end moves with it.
+            const std::vector<std::size_t> gaps = NotNumberPlaces(values);
+            const GapEnds ends = CloseValueGaps(values, gaps, from, to);
+            if (values.size() < 2) {
+                notes.subfilesLeftOut.push_back(
+                    subfileLeftOutText(subfiles, index, "fewer than two values that are numbers"));
+                return;
+            }
+            atEnds = ends.lead + ends.trail;
+            filledIn = gaps.size() - atEnds;
         }
-        if (!doublesOf(yPoints, n, reversed, values)) return;
+        rec->FirstX = from;
     } else {
-        // Finite pairs resample into finite values.
+        // Finite pairs resample into finite values; a pair that is not cannot be placed.
         std::vector<double> xs, ys;
-        if (!doublesOf(xPoints, n, false, xs) || !doublesOf(yPoints, n, false, ys)) return;
+        if (!doublesOf(xPoints, n, false, xs) || !doublesOf(yPoints, n, false, ys)) {
+            notes.subfilesLeftOut.push_back(
+                subfileLeftOutText(subfiles, index, "an x or y value that is not a number"));
+            return;
+        }
         for (double& x : xs) x *= xScale;
         ToRisingPairs(xs, ys);
         rec->FirstX = xs.front();
@@ -244,8 +273,11 @@ void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraL
     }
     if (techType == 11 || techType == 12) rec->YKind = SpecYIntensity;
     rec->Values = std::move(values);
-    if (std::isfinite(rec->FirstX) && std::isfinite(rec->StepX) && rec->StepX != 0.0)
+    if (std::isfinite(rec->FirstX) && std::isfinite(rec->StepX) && rec->StepX != 0.0) {
         list.AddWithDefaultColor(std::move(rec));
+        notes.filledIn += filledIn;
+        notes.atEnds += atEnds;
+    }
 }
 
 // Whether the library read fewer subfiles than the header counts, because no more fit in the file.
@@ -295,7 +327,25 @@ void LoadSpecSpc(const std::string& path, TSpectraList& list, std::uint64_t maxB
     // ends inside the first); the user is told where it ends. A count of 0 leaves the counting to the
     // reader of the file.
     const uint32_t announced = head[1] == 'L' ? getU32BE(head + 24) : getU32LE(head + 24);
+    std::vector<std::string> told;
     if (subfiles >= 0 && uint32_t(subfiles) < std::max<uint32_t>(announced, 1) && subfilesCutOff(g.get()))
-        ui::showMessage(path + "\r\n" + cutShortText(size, subfiles, announced));
-    for (int32_t i = 0; i < subfiles; ++i) loadSubfile(g.get(), path, i, list);
+        told.push_back(cutShortText(size, subfiles, announced));
+    // One message for the file; what was found before a subfile's error is told all the same.
+    NotNumbers notes;
+    auto tell = [&] {
+        if (notes.filledIn > 0) told.push_back(FilledInValuesText(notes.filledIn));
+        if (notes.atEnds > 0) told.push_back(LeftOutEndValuesText(notes.atEnds));
+        told.insert(told.end(), notes.subfilesLeftOut.begin(), notes.subfilesLeftOut.end());
+        if (told.empty()) return;
+        std::string text = path;
+        for (const std::string& line : told) text += "\r\n" + line;
+        ui::showMessage(text);
+    };
+    try {
+        for (int32_t i = 0; i < subfiles; ++i) loadSubfile(g.get(), path, i, list, notes);
+    } catch (...) {
+        tell();
+        throw;
+    }
+    tell();
 }

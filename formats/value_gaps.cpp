@@ -1,6 +1,14 @@
 #include "formats/value_gaps.h"
 
+#include <cmath>
 #include <cstddef>
+
+std::vector<std::size_t> NotNumberPlaces(const std::vector<double>& values) {
+    std::vector<std::size_t> gaps;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!std::isfinite(values[i])) gaps.push_back(i);
+    return gaps;
+}
 
 GapEnds FillValueGaps(std::vector<double>& values, const std::vector<std::size_t>& gaps) {
     const std::size_t n = values.size();

@@ -9,6 +9,10 @@ struct GapEnds {
     std::size_t lead = 0, trail = 0;
 };
 
+// The places (rising) in `values` that hold no finite number: for a reader that learnt, as it
+// converted them, that there are some.
+std::vector<std::size_t> NotNumberPlaces(const std::vector<double>& values);
+
 // `gaps` are the places (rising) in `values` that were no numbers. A run between two values read is
 // joined to them by a straight line, as resampling joins the pairs around a pair left out; a run at
 // either end has one neighbour only and is removed. No value is left when every place was a gap.

@@ -335,9 +335,50 @@ TEST_F(JwsReader, FlatVariantR1) {
     EXPECT_DOUBLE_EQ(b.FirstX, 300);
     expectValues(b, {2, 1});
 
-    // A count beyond the file's values is a stream error, not a read past its end.
-    Image cut = flatR1(400, 300, 700, 1000, {1, 2, 3});
-    EXPECT_THROW(read(cut), vx::FileError);
+    // A count beyond the file's values keeps those it holds; a header cut short is a stream error, not
+    // a read past its end.
+    TSpectrumRecord cut;
+    ASSERT_NO_THROW(cut = read(flatR1(400, 300, 700, 1000, {1, 2, 3})));
+    expectValues(cut, {1, 2, 3});
+    EXPECT_EQ(ui->messages, std::vector<std::string>{"/data/sample.jws\r\n\r\n" + JwsShortValuesText(3, 400)});
+    Image head = flatR1(3, 300, 302, 1000, {1, 2, 3});
+    head.resize(600);
+    EXPECT_THROW(read(head), vx::FileError);
+}
+
+// Flat variant R1 cut short, as variant A and compound files: the values it holds are kept at their x
+// on the whole file's grid (cut at a value's end or inside the next), and the message counts them. A
+// file that ends where its values begin holds none.
+TEST_F(JwsReader, FlatVariantR1ShortValuesAreKept) {
+    const std::vector<float> line = {0.5f, 0.7f, 0.6f, 0.9f, 0.4f, 0.8f, 0.3f, 0.2f, 0.25f, 0.35f};
+    for (const bool rising : {true, false}) {
+        const double first = rising ? 400 : 409, last = rising ? 409 : 400;
+        const Image whole = flatR1(10, first, last, 1000, line);
+        const TSpectrumRecord all = read(whole);
+        ASSERT_EQ(all.PointCount(), 10);
+        for (const std::size_t cutAt : {640u + 28u, 640u + 30u}) {
+            SCOPED_TRACE(std::string(rising ? "rising" : "falling") + ", cut at " + std::to_string(cutAt));
+            ui->messages.clear();
+            Image cut = whole;
+            cut.resize(cutAt);
+            TSpectrumRecord r;
+            ASSERT_NO_THROW(r = read(cut, "/data/cut.jws"));
+            ASSERT_EQ(r.PointCount(), 7);
+            EXPECT_EQ(r.StepX, all.StepX);
+            // The file's first 7 places: at the record's start when stored rising, at its end when falling.
+            const std::size_t from = rising ? 0 : 3;
+            for (std::size_t i = 0; i < 7; ++i) {
+                EXPECT_NEAR(r.FirstX + double(i) * r.StepX, all.FirstX + double(from + i) * all.StepX, 1e-9) << i;
+                EXPECT_EQ(r.Values[i], all.Values[from + i]) << i;
+            }
+            ASSERT_EQ(ui->messages.size(), 1u);
+            EXPECT_EQ(ui->messages[0], "/data/cut.jws\r\n\r\n" + JwsShortValuesText(7, 10));
+        }
+    }
+    ui->messages.clear();
+    Image none = flatR1(10, 400, 409, 1000, {});
+    EXPECT_EQ(read(none).PointCount(), 0);
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 // Through the Open command: kept with the file's date and its default colour; an unknown file adds

@@ -15,6 +15,7 @@
 #include "core/units.h"
 #include "formats/open_files.h"
 #include "formats/format_table.h"
+#include "formats/reader_messages.h"
 #include "formats/save_dispatcher.h"
 #include "formats/spc_binding.h"
 #include "formats/spc_reader.h"
@@ -406,30 +407,123 @@ TEST_F(SpcProgram, XYFilesAreResampledOntoTheGrid) {
     EXPECT_EQ(list[0].Values, (std::vector<double>{1, 2, 3}));
 }
 
-// A subfile holding a value that is no finite number makes no record; the subfiles around it do, also
-// when their values are taken in reverse. In an XY file a non-finite X or Y drops the spectrum.
-TEST_F(SpcProgram, SubfilesWithValuesThatAreNoFiniteNumbersMakeNoRecord) {
+// The second of two subfiles with a value that is no number in the middle, at the first or at the last
+// place: it is its twin, the first, bar that place, each value at its twin's x; filled in between its
+// neighbours, or at an end left out with the grid moving with it. Stored rising, falling and in
+// wavenumbers stored rising (taken in reverse).
+TEST_F(SpcProgram, SecondSubfileWithAValueThatIsNoNumber) {
+    RegisterQuietly();
+    const std::vector<float> line = {0.5f, 0.7f, 0.6f, 0.9f, 0.4f, 0.8f, 0.3f, 0.2f, 0.25f, 0.35f};
+    struct Variant {
+        const char* what;
+        double first, last;  // x of the stored first and last place
+        int xType;
+    };
+    const Variant variants[] = {{"rising nm", 400, 409, 3}, {"falling nm", 409, 400, 3}, {"wavenumbers", 1000, 1009, 1}};
+    const std::string atOneEnd = "1 value at an end of the spectrum was not a number; it was left out.";
+    ui::ScopedScriptedBackend ui;
+    for (const Variant& v : variants)
+        for (const std::size_t gap : {3u, 0u, 9u}) {
+            SCOPED_TRACE(std::string(v.what) + ", place " + std::to_string(gap));
+            ui->messages.clear();
+            std::vector<float> values = line;
+            values[gap] = std::nanf("");
+            const std::string file = Write("g.spc", EvenSpc(v.first, v.last, {line, values}, v.xType, 2, "g"));
+            TSpectraList list;
+            LoadSpecSpc(file, list, kSpcLimit, programFolder_);
+            ASSERT_EQ(list.Count(), 2);
+            const TSpectrumRecord& twin = list[0];
+            const TSpectrumRecord& r = list[1];
+            ASSERT_EQ(twin.PointCount(), 10);
+            const bool atEnd = gap == 0 || gap == 9;
+            ASSERT_EQ(r.PointCount(), atEnd ? 9 : 10);
+            EXPECT_TRUE(r.IsComplete());
+            EXPECT_EQ(r.StepX, twin.StepX);
+            const double gapX = v.first + (v.last - v.first) / 9 * double(gap);
+            for (std::size_t i = 0; i < r.Values.size(); ++i) {
+                const double x = r.FirstX + double(i) * r.StepX;
+                const long k = std::lround((x - twin.FirstX) / twin.StepX);
+                ASSERT_TRUE(k >= 0 && k < 10) << i;
+                ASSERT_NEAR(twin.FirstX + double(k) * twin.StepX, x, 1e-9) << i;
+                if (std::fabs(x - gapX) > 1e-9) {
+                    EXPECT_EQ(r.Values[i], twin.Values[k]) << i;
+                } else {
+                    ASSERT_FALSE(atEnd) << i;
+                    EXPECT_NEAR(r.Values[i], (twin.Values[k - 1] + twin.Values[k + 1]) / 2, 1e-12) << i;
+                }
+            }
+            EXPECT_EQ(ui->messages, std::vector<std::string>{file + "\r\n" +
+                                                             (atEnd ? atOneEnd : FilledInValuesText(1))});
+        }
+}
+
+// Values that are no finite numbers, as the other readers of evenly spaced values take them: one
+// between numbers is filled in, one at an end left out (also when the values are taken in reverse); a
+// subfile that gives no spectrum even so (fewer than two numbers left, or an XY pair that is no number
+// and cannot be placed) is left out and named. The file gives one message, alone and in the Open
+// summary; a file of one subfile is refused with that reason.
+TEST_F(SpcProgram, SubfilesFilledInLeftOutOrNamedInOneMessage) {
     RegisterQuietly();
     const float nan = std::nanf(""), inf = INFINITY;
+    const std::string file = Write(
+        "n.spc", EvenSpc(500, 400, {{1, 2, 3}, {4, nan, 6}, {7, 8, inf}, {nan, 10, nan}, {9, 10, 11}}, 3, 2, "n"));
+    const std::string told = "1 value was not a number; its place was filled in between its neighbours.\r\n"
+                             "1 value at an end of the spectrum was not a number; it was left out.\r\n"
+                             "Subfile 4 was left out: it holds fewer than two values that are numbers.";
+    ui::ScopedScriptedBackend ui;
     TSpectraList list;
-    LoadSpecSpc(Write("n.spc", EvenSpc(500, 400, {{1, 2, 3}, {4, nan, 6}, {7, 8, inf}, {9, 10, 11}}, 3, 2, "n")),
-                list, kSpcLimit, programFolder_);
-    ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list[0].Title.str(), "n, subfile 1");
+    LoadSpecSpc(file, list, kSpcLimit, programFolder_);
+    ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(list[0].Values, (std::vector<double>{3, 2, 1}));
-    EXPECT_EQ(list[1].Title.str(), "n, subfile 4");
-    EXPECT_EQ(list[1].Values, (std::vector<double>{11, 10, 9}));
+    EXPECT_EQ(list[1].Title.str(), "n, subfile 2");
+    EXPECT_EQ(list[1].Values, (std::vector<double>{6, 5, 4}));
+    EXPECT_DOUBLE_EQ(list[1].FirstX, 400);
+    EXPECT_EQ(list[2].Values, (std::vector<double>{8, 7}));  // the infinity stood at 400 nm
+    EXPECT_DOUBLE_EQ(list[2].FirstX, 450);
+    EXPECT_DOUBLE_EQ(list[2].StepX, 50);
+    EXPECT_EQ(list[3].Title.str(), "n, subfile 5");
+    EXPECT_EQ(list[3].Values, (std::vector<double>{11, 10, 9}));
+    EXPECT_EQ(ui->messages, std::vector<std::string>{file + "\r\n" + told});
 
-    for (const bool badX : {true, false}) {
+    ui->messages.clear();
+    TSpectraList opened;
+    TDisplayState display;
+    TAxisQueryChoice axisQuery;
+    const OpenResult r = OpenSpectrumFiles({file}, opened, display, TReaderContext{programFolder_, axisQuery});
+    EXPECT_EQ(opened.Count(), 4);
+    EXPECT_EQ(OpenSummaryMessage(r), "Read with notes:\r\n" + file + ": " + ReaderNoteText({told}, ""));
+    EXPECT_TRUE(ui->messages.empty());
+
+    auto xyFile = [&](bool badX) {
         SpcBytes s = NewFormHeader('K', 0x80, 3, 0, 0, 1);
         s.u8(28, 3);
         s.u8(29, 2);
         AppendFloats(s, {400, badX ? nan : 500.0f, 600});
         AddSubHeader(s, 0, 0, 0);
         AppendFloats(s, {1, badX ? 2.0f : inf, 3});
-        TSpectraList xy;
-        LoadSpecSpc(Write("xy.spc", s), xy, kSpcLimit, programFolder_);
-        EXPECT_EQ(xy.Count(), 0) << (badX ? "X" : "Y");
+        return Write(badX ? "x.spc" : "y.spc", s);
+    };
+    const struct {
+        std::string file, told;
+    } refused[] = {
+        {Write("one.spc", EvenSpc(400, 403, {{nan, nan, 5, nan}}, 3, 2, "one")),
+         "The file holds fewer than two values that are numbers."},
+        {xyFile(true), "The file holds an x or y value that is not a number."},
+        {xyFile(false), "The file holds an x or y value that is not a number."},
+    };
+    for (const auto& f : refused) {
+        SCOPED_TRACE(f.file);
+        ui->messages.clear();
+        TSpectraList none;
+        LoadSpecSpc(f.file, none, kSpcLimit, programFolder_);
+        EXPECT_EQ(none.Count(), 0);
+        EXPECT_EQ(ui->messages, std::vector<std::string>{f.file + "\r\n" + f.told});
+
+        ui->messages.clear();
+        const OpenResult one = OpenSpectrumFiles({f.file}, none, display, TReaderContext{programFolder_, axisQuery});
+        EXPECT_EQ(none.Count(), 0);
+        EXPECT_EQ(OpenSummaryMessage(one), "No spectrum could be read from:\r\n" + f.file + ": " + f.told);
+        EXPECT_TRUE(ui->messages.empty());
     }
 }
 
