@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +28,10 @@ constexpr int kMaxLinks = 40;
 // target, so the next save finds what a killed one left by looking up these few names, never by
 // listing the folder: a save costs the same beside no other file as beside thousands.
 constexpr int kTempNames = 8;
+// With all of those taken (as many saves of one file at once, or names planted by anyone who may write
+// the folder), unpredictable names: tries of them before the save gives up, and their random part.
+constexpr int kNameTries = 100;
+constexpr std::size_t kRandomChars = 12;
 constexpr const char* kTempMark = ".vxtmp-";
 
 // The folder of a path as a name that opens it ("." for a bare name).
@@ -35,17 +40,57 @@ std::string openableFolderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
-// "<folder><name>.vxtmp-" of the target's temporaries, the name shortened where the folder's name
-// limit needs it (targets alike in their first 247 characters then share their temporaries' names,
-// which the locks below keep apart).
-std::string tempPrefixFor(const std::string& resolved) {
+std::string randomSuffix() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kRandomChars];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet (early boot): a counter, the process and the clock still give a fresh name,
+        // and O_EXCL makes a clash harmless.
+        static std::atomic<unsigned long> counter{0};
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        unsigned long long mix = (static_cast<unsigned long long>(ts.tv_nsec) << 20) ^
+                                 static_cast<unsigned long long>(ts.tv_sec) ^
+                                 (static_cast<unsigned long long>(::getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
+        for (auto& b : bytes) {
+            mix ^= mix >> 29;
+            mix *= 0xBF58476D1CE4E5B9ull;
+            b = static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    std::string s;
+    for (unsigned char b : bytes) s += kChars[b % (sizeof kChars - 1)];
+    return s;
+}
+
+// "<folder><name>.vxtmp-" of the target's temporaries whose names go on for `suffixChars` more, the
+// name shortened where the folder's name limit needs it (targets alike up to that length then share
+// their temporaries' names, which the locks below keep apart).
+std::string tempPrefixFor(const std::string& resolved, std::size_t suffixChars) {
     std::string name = NameWithoutFolder(resolved);
-    const std::size_t extra = std::strlen(kTempMark) + 1;
+    const std::size_t extra = std::strlen(kTempMark) + suffixChars;
     if (name.size() + extra > NAME_MAX) name.resize(NAME_MAX - extra);
     return FolderOf(resolved) + name + kTempMark;
 }
 
 std::string tempName(const std::string& prefix, int slot) { return prefix + static_cast<char>('0' + slot); }
+
+// Gives the temporary the first name beside `resolved` that `take` can make (0; EEXIST: taken; else an
+// error that ends the search): one of its eight names from `prefix`, else an unpredictable one, which no
+// one can have planted and no save looks up (a killed save leaves it, as only a listing would find it).
+// 0 with `name` set, or the error.
+template <class Take>
+int takeTemporaryName(const std::string& resolved, const std::string& prefix, std::string& name, Take take) {
+    int e = EEXIST;
+    for (int slot = 0; slot < kTempNames && e == EEXIST; ++slot) e = take(name = tempName(prefix, slot));
+    if (e == EEXIST) {
+        const std::string randomPrefix = tempPrefixFor(resolved, kRandomChars);
+        for (int attempt = 0; attempt < kNameTries && e == EEXIST; ++attempt)
+            e = take(name = randomPrefix + randomSuffix());
+    }
+    if (e) name.clear();
+    return e;
+}
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -202,7 +247,7 @@ int SafeFileWriter::open(const std::string& target) {
 
     // Temporaries that killed saves of this target left under a name (the instant between an unnamed
     // file's link and its rename, or any moment on a file system without unnamed files) go first.
-    prefix_ = tempPrefixFor(resolved_);
+    prefix_ = tempPrefixFor(resolved_, 1);
     removeStaleTemporaries(prefix_);
     // Only the owner may read the half-written file; the final bits are set in commit().
     if (canLinkUnnamed()) {
@@ -214,44 +259,34 @@ int SafeFileWriter::open(const std::string& target) {
         // leaves it unmarked.
         if (unnamed_) (void)::flock(fd_, LOCK_EX | LOCK_NB);
     }
-    for (int slot = 0; !unnamed_ && fd_ < 0; ++slot) {
-        // Every name taken: as many saves of this file at once, or names planted by someone else.
-        if (slot == kTempNames) return error_ = EEXIST;
-        std::string name = tempName(prefix_, slot);
-        // O_EXCL: a planted symbolic link is never opened.
-        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0 && errno != EEXIST) return error_ = errno;
-        if (fd_ >= 0 && !holdAsOwn(fd_, name)) {
+    if (!unnamed_) {
+        const int e = takeTemporaryName(resolved_, prefix_, temp_, [this](const std::string& name) {
+            // O_EXCL: a planted symbolic link is never opened.
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd_ < 0) return errno;
+            if (holdAsOwn(fd_, name)) return 0;
             ::close(fd_);
             fd_ = -1;
-        }
-        if (fd_ >= 0) temp_ = std::move(name);
+            return EEXIST;
+        });
+        if (e) return error_ = e;
     }
     // The second descriptor keeps the lock after the writing one is closed.
     holder_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     return 0;
 }
 
-// Gives the whole unnamed file the first free one of its temporary names beside the target (linkat
-// cannot replace a name).
+// Gives the whole unnamed file a free temporary name beside the target (linkat cannot replace a name).
 int SafeFileWriter::placeUnnamed() {
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
-    for (int slot = 0; slot < kTempNames; ++slot) {
-        std::string name = tempName(prefix_, slot);
-        int e = 0;
-        if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            e = errno;
-            // /proc gone since: the descriptor itself, where the system lets us link it.
-            if (e == ENOENT && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) e = 0;
-        }
-        if (!e) {
-            temp_ = std::move(name);
-            return 0;
-        }
-        if (e != EEXIST) return e;
-    }
-    return EEXIST;
+    return takeTemporaryName(resolved_, prefix_, temp_, [&](const std::string& name) {
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        const int e = errno;
+        // /proc gone since: the descriptor itself, where the system lets us link it.
+        if (e == ENOENT && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        return e;
+    });
 }
 
 // Renames the named, whole temporary over the target (the caller removes it when that fails).

@@ -9,12 +9,13 @@
 // symbolic link is never opened). A temporary name is "<name>.vxtmp-<n>" beside the target, n the first
 // of 0 to 7 that is free, and it is locked while its save lives: the next save of the same target looks
 // up those eight names and removes what no live save holds. It never lists the folder, so a save costs
-// the same whatever else the folder holds (eight saves of one file at once, or names planted by someone
-// else, fail with EEXIST). A symbolic link that is the target is followed to the file it names, so the
-// link stays. Only a regular file is replaced: a folder, pipe, device or socket under the name is
-// refused (vx::ErrorText names its kind), and so is a file that its owner made read-only for us
-// (EACCES), as a file in a read-only folder is. On any failure the temporary file is removed and the
-// target is left as it was.
+// the same whatever else the folder holds. With all eight taken (more saves of one file at once, or
+// names planted by anyone who may write the folder), the temporary gets an unpredictable name
+// "<name>.vxtmp-<random>" instead, which a killed save leaves behind. A symbolic link that is the target
+// is followed to the file it names, so the link stays. Only a regular file is replaced: a folder, pipe,
+// device or socket under the name is refused (vx::ErrorText names its kind), and so is a file that its
+// owner made read-only for us (EACCES), as a file in a read-only folder is. On any failure the
+// temporary file is removed and the target is left as it was.
 //
 // Errors are errno values (0 = success), so that callers without exceptions (the SPC library) can pass
 // them on; formats/file_writer turns them into messages.
@@ -34,8 +35,7 @@ public:
 
     // Starts a save to `target`: resolves a symbolic link that is the target and creates the temporary
     // file. 0 or an error code (ELOOP for a link cycle, EISDIR for a folder, vx::kErrNamedPipe and the
-    // like for other kinds of file, EACCES for a read-only file, the create error of the folder, EEXIST
-    // when every temporary name of the target is taken).
+    // like for other kinds of file, EACCES for a read-only file, the create error of the folder).
     int open(const std::string& target);
     // The temporary file's descriptor, for callers that write through it themselves (then pass the
     // expected size to commit).

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -118,7 +119,7 @@ TEST_F(SafeFileTest, PlantedLinksAtOldTemporaryNamesRedirectNothing) {
 }
 
 // The temporaries' names can be told in advance: links planted under them redirect nothing and stay,
-// the save takes a name that is free, and with every name taken it fails and leaves the old file.
+// the save takes a name that is free, and with every one taken an unpredictable one.
 TEST_F(SafeFileTest, PlantedLinksAtTemporaryNamesRedirectNothing) {
     const fs::path victim = dir_ / "victim";
     plant(victim, "precious");
@@ -139,12 +140,51 @@ TEST_F(SafeFileTest, PlantedLinksAtTemporaryNamesRedirectNothing) {
         SCOPED_TRACE(named ? "named" : "unnamed");
         std::optional<NamedTemporaries> asWithoutUnnamedFiles;
         if (named) asWithoutUnnamedFiles.emplace();
-        EXPECT_EQ(safefile::WriteFileSafely(target, "lost"), EEXIST);
-        EXPECT_EQ(slurp(target), "named");
+        const std::string data = named ? "named, all taken" : "unnamed, all taken";
+        ASSERT_EQ(safefile::WriteFileSafely(target, data), 0);
+        EXPECT_EQ(slurp(target), data);
         EXPECT_EQ(entries().size(), 10u);
     }
     EXPECT_EQ(slurp(victim), "precious");
     for (int n = 0; n < 8; ++n) EXPECT_TRUE(fs::is_symlink(dir_ / ("c.csv.vxtmp-" + std::to_string(n)))) << n;
+}
+
+// In a folder everyone may write (sticky, as /tmp), another user's files under all eight temporary names
+// can be neither used nor removed: the save takes an unpredictable name, and leaves their files alone.
+TEST_F(SafeFileTest, OtherUsersFilesAtAllTemporaryNamesBlockNoSave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user that the save cannot remove need root";
+    const fs::path shared = dir_ / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path target = shared / "s.csv";
+    plant(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);  // the saving user's
+    std::vector<std::string> want = {"s.csv"};
+    for (int n = 0; n < 8; ++n) {
+        want.push_back("s.csv.vxtmp-" + std::to_string(n));
+        plant(shared / want.back(), "planted");
+        ASSERT_EQ(::chown((shared / want.back()).c_str(), 65533, 65533), 0);
+    }
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        const std::string data = named ? "named" : "unnamed";
+        const int code = inChild([&] {
+            if (!fault::actAsOrdinaryUser()) return 99;
+            std::optional<NamedTemporaries> asWithoutUnnamedFiles;
+            if (named) asWithoutUnnamedFiles.emplace();
+            return safefile::WriteFileSafely(target, data);
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(slurp(target), data);
+        EXPECT_EQ(entries(shared), want);
+        for (std::size_t n = 1; n < want.size(); ++n) {
+            struct stat st {};
+            ASSERT_EQ(::lstat((shared / want[n]).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == 65533u) << want[n];
+            EXPECT_EQ(slurp(shared / want[n]), "planted");
+        }
+    }
 }
 
 TEST_F(SafeFileTest, LinkThatIsTheTargetIsWrittenThrough) {
@@ -465,33 +505,61 @@ TEST_F(SafeFileTest, NamedTemporaryOfASaveInProgressStays) {
     EXPECT_EQ(entries(), std::vector<std::string>{"g.csv"});
 }
 
-// Saves of one file from several processes at once share its few temporary names: none takes away
-// another's live temporary as a stale one, every save completes, and nothing is left beside the file.
+// Saves of one file from several processes at once share its few temporary names, and more of them at
+// once than there are names take unpredictable ones: none takes away another's live temporary as a
+// stale one, every save completes, the file is whole whenever it is read, and nothing is left beside it.
 TEST_F(SafeFileTest, ConcurrentSavesOfOneFileAllComplete) {
+    constexpr int kSavers = 12, kRounds = 100;
+    constexpr std::size_t kSize = 4096;
     const fs::path target = dir_ / "shared.dat";
+    // Each round every saver holds its temporary before any renames: twelve at once, not by chance.
+    void* shared = ::mmap(nullptr, sizeof(pthread_barrier_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* allOpen = static_cast<pthread_barrier_t*>(shared);
+    pthread_barrierattr_t attr;
+    ::pthread_barrierattr_init(&attr);
+    ::pthread_barrierattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+    ASSERT_EQ(::pthread_barrier_init(allOpen, &attr, kSavers), 0);
+    ::pthread_barrierattr_destroy(&attr);
     for (bool named : {false, true}) {
         SCOPED_TRACE(named ? "named" : "unnamed");
         std::optional<NamedTemporaries> asWithoutUnnamedFiles;
         if (named) asWithoutUnnamedFiles.emplace();
         std::vector<pid_t> savers;
-        for (int p = 0; p < 4; ++p) {
+        for (int p = 0; p < kSavers; ++p) {
             const pid_t pid = ::fork();
             if (pid == 0) {
+                ::alarm(120);  // a saver that never reaches the barrier shows as a signal, not as a hang
                 safefile::DeferredSync batch;  // many saves without a sync each
-                for (int i = 0; i < 300; ++i)
-                    if (safefile::WriteFileSafely(target, "saver " + std::to_string(p)) != 0) ::_exit(1);
-                ::_exit(0);
+                const std::string content(kSize, static_cast<char>('a' + p));
+                int failed = 0, broken = 0;
+                for (int round = 0; round < kRounds; ++round) {
+                    // A saver whose save failed still waits with the others, so that none waits for ever.
+                    safefile::SafeFileWriter w;
+                    const bool opened = w.open(target) == 0;
+                    ::pthread_barrier_wait(allOpen);
+                    if (!opened || w.write(content) != 0 || w.commit() != 0) ++failed;
+                    const std::string now = slurp(target);
+                    if (now.size() != kSize || now.find_first_not_of(now[0]) != std::string::npos) ++broken;
+                }
+                ::_exit((failed ? 1 : 0) | (broken ? 2 : 0));
             }
             savers.push_back(pid);
         }
         for (pid_t pid : savers) {
             int status = 0;
             ::waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) + " (1: a save failed, 2: a broken file)"
+                                      : "signal " + std::to_string(WTERMSIG(status)));
         }
-        EXPECT_EQ(slurp(target).substr(0, 6), "saver ");
+        const std::string last = slurp(target);
+        EXPECT_EQ(last.size(), kSize);
+        EXPECT_EQ(last.find_first_not_of(last[0]), std::string::npos);
         EXPECT_EQ(entries(), std::vector<std::string>{"shared.dat"});
     }
+    ::pthread_barrier_destroy(allOpen);
+    ::munmap(shared, sizeof(pthread_barrier_t));
 }
 
 // Files saved together replace their targets in their order: wherever the save is stopped, a later file
@@ -536,6 +604,15 @@ TEST_F(SafeFileTest, LongNamesAndOwnership) {
     ASSERT_EQ(safefile::WriteFileSafely(target, "long"), 0);
     EXPECT_EQ(slurp(target), "long");
     EXPECT_EQ(entries().size(), 1u);
+    // With its eight temporary names taken, the unpredictable one still fits the folder's name limit.
+    for (int n = 0; n < 8; ++n) fs::create_symlink("nowhere", dir_ / (std::string(247, 'n') + ".vxtmp-" + std::to_string(n)));
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        std::optional<NamedTemporaries> asWithoutUnnamedFiles;
+        if (named) asWithoutUnnamedFiles.emplace();
+        ASSERT_EQ(safefile::WriteFileSafely(target, "taken"), 0);
+        EXPECT_EQ(entries().size(), 9u);
+    }
     if (::geteuid() != 0) GTEST_SKIP() << "keeping another user's ownership needs root";
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     ASSERT_EQ(safefile::WriteFileSafely(target, "again"), 0);
