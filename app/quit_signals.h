@@ -1,4 +1,5 @@
 #pragma once
 // The end of a desktop session (and "kill") asks a program to quit with SIGTERM, SIGINT or SIGHUP. The
-// program then ends as with File > Exit, so that window placement and recent files are written.
+// program then ends as with File > Exit, so that window placement and recent files are written: in any
+// state, a box or dialog that is open (also one at start-up) is closed first as with Cancel.
 void InstallQuitSignals();
