@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 
 #include "app/TMainwin.h"
 #include "app/qt_ui_backend.h"
@@ -38,6 +40,15 @@ bool CloseTopmostModal() {
     return true;
 }
 
+// A box the exit path opens itself (settings that could not be saved) would keep the program up with
+// no one to read it: it is closed too, its text kept on stderr. Until the window is gone.
+void CloseTheExitsBoxes(TMainwin* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        std::fprintf(stderr, "varolux32: %s\n", qPrintable(box->text()));
+    CloseTopmostModal();
+    QTimer::singleShot(10, w, [w] { CloseTheExitsBoxes(w); });
+}
+
 // File > Exit's path frees what the code below a box's or dialog's loop, or below a wait, may still
 // use, and it can end only the program's own loop, which starts once the window shows: until then the
 // boxes and dialogs are closed one by one and the exit waits for their loops and every wait to end.
@@ -48,9 +59,10 @@ void ExitWhenFree() {
     const bool free = !CloseTopmostModal() && ActiveWaits() == 0 && QThread::currentThread()->loopLevel() <= 1 &&
                       (w->isVisible() || w->CleanedUp());
     if (!free) {
-        QTimer::singleShot(10, QCoreApplication::instance(), &ExitWhenFree);
+        QTimer::singleShot(10, w, &ExitWhenFree);
         return;
     }
+    QTimer::singleShot(10, w, [w] { CloseTheExitsBoxes(w); });
     w->Beenden1Click();
 }
 

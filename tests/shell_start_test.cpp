@@ -292,13 +292,18 @@ protected:
         };
         QTimer::singleShot(0, qApp, atBox_);
     }
-    // The program's loop as main runs it, ended by a guard when nothing else ends it.
+    // The program's loop as main runs it; 99 when only a guard could end it.
     static int RunLoop() {
+        bool stuck = false;
         QTimer guard;
         guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        guard.start(60000);
-        return QApplication::exec();
+        QObject::connect(&guard, &QTimer::timeout, [&stuck] {
+            stuck = true;
+            QCoreApplication::exit(99);
+        });
+        guard.start(20000);
+        const int rc = QApplication::exec();
+        return stuck ? 99 : rc;
     }
 
     std::function<void()> atBox_;
@@ -337,6 +342,23 @@ TEST_F(QuitSignal, AtABoxOfACommandClosesItBeforeTheExitPathRuns) {
     EXPECT_FALSE(freedUnderTheBox);
     EXPECT_TRUE(w->CleanedUp());
     EXPECT_EQ(w->PlacementWrites(), 1);
+}
+
+// The exit path's own box, about settings that could not be saved, does not keep the program up.
+TEST_F(QuitSignal, ClosesTheBoxOfTheExitPathAndKeepsItsTextOnStderr) {
+    const std::string kept = std::getenv("VAROLUX32_REGISTRY_DIR");
+    ::setenv("VAROLUX32_REGISTRY_DIR", "/proc/no-such-place/settings", 1);
+    auto w = std::make_unique<TMainwin>();
+    w->show();
+    w->RecentFiles().Add("/data/a.rvx");
+    QTimer::singleShot(0, w.get(), [] { ::raise(SIGINT); });
+    testing::internal::CaptureStderr();
+    const int rc = RunLoop();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::setenv("VAROLUX32_REGISTRY_DIR", kept.c_str(), 1);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(w->PlacementWrites(), 1);
+    EXPECT_NE(said.find("varolux32: The settings could not be saved to"), std::string::npos) << said;
 }
 
 }  // namespace
