@@ -3,13 +3,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/TMainwin.h"
@@ -18,6 +22,7 @@
 #include "app/plot/Xygraph.h"
 #include "app/program_state.h"
 #include "app/qt_ui_backend.h"
+#include "app/quit_signals.h"
 #include "app/recent_files.h"
 #include "app/window_placement.h"
 #include "app_test_support.h"
@@ -260,6 +265,100 @@ TEST_F(ShellStart, ExitDuringAWaitRunsAfterTheWaitHasEnded) {
     PumpEvents(100);
     EXPECT_TRUE(w->CleanedUp());
     EXPECT_EQ(w->PlacementWrites(), 1);
+}
+
+// Quit signals, with real message boxes, each running an event loop of its own as in the program.
+class QuitSignal : public ShellStart {
+protected:
+    void SetUp() override {
+        ShellStart::SetUp();
+        InstallQuitSignals();
+        ui::setBackend(std::make_shared<QtUiBackend>());
+    }
+    // Once a modal box is open, raises `signal` in its loop and lets the loop take it; closedBySignal_
+    // says whether the signal closed the box. A box it left open is closed here, so that the test goes on.
+    void RaiseInTheNextBox(int signal) {
+        atBox_ = [this, signal] {
+            QPointer<QWidget> box = QApplication::activeModalWidget();
+            if (!box) {
+                QTimer::singleShot(10, qApp, atBox_);
+                return;
+            }
+            ::raise(signal);
+            for (int i = 0; i < 1000 && box && box->isVisible() && !Mainwin()->CleanedUp(); ++i)
+                QCoreApplication::processEvents();
+            closedBySignal_ = box && !box->isVisible();
+            if (box && box->isVisible()) qobject_cast<QDialog*>(box.data())->reject();
+        };
+        QTimer::singleShot(0, qApp, atBox_);
+    }
+    // The program's loop as main runs it; 99 when only a guard could end it.
+    static int RunLoop() {
+        bool stuck = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&stuck] {
+            stuck = true;
+            QCoreApplication::exit(99);
+        });
+        guard.start(20000);
+        const int rc = QApplication::exec();
+        return stuck ? 99 : rc;
+    }
+
+    std::function<void()> atBox_;
+    bool closedBySignal_ = false;
+};
+
+// A first file that gives no spectrum is reported in a box before the program's loop runs.
+TEST_F(QuitSignal, AtAStartUpBoxClosesItAndEndsTheProgramAsExit) {
+    const std::string empty = WriteTestFile("empty.jdx", "");
+    RaiseInTheNextBox(SIGTERM);
+    auto w = std::make_unique<TMainwin>(std::vector<std::string>{empty});
+    ASSERT_TRUE(closedBySignal_);
+    EXPECT_FALSE(w->CleanedUp());  // nothing is freed while start-up goes on
+    w->show();
+    EXPECT_EQ(RunLoop(), 0);
+    EXPECT_TRUE(w->CleanedUp());
+    EXPECT_EQ(w->PlacementWrites(), 1);
+    EXPECT_TRUE(registry::readString(registry::Hive::CurrentUser, kFilesKey, "NormPos"));
+}
+
+// Later, a command's box: the exit path runs once the command below it has ended.
+TEST_F(QuitSignal, AtABoxOfACommandClosesItBeforeTheExitPathRuns) {
+    auto w = std::make_unique<TMainwin>();
+    w->show();
+    SpectraList.Add(MakeRecord(400, 1, {0.1, 0.2, 0.3}));
+    ui::Answer answer = ui::Answer::None;
+    bool freedUnderTheBox = true;
+    QTimer::singleShot(0, w.get(), [&] {
+        RaiseInTheNextBox(SIGHUP);
+        answer = ui::messageBox("Remove?", "Varolux32", ui::Buttons::YesNo, ui::Icon::Question);
+        freedUnderTheBox = w->CleanedUp() || SpectraList.Count() == 0;
+    });
+    EXPECT_EQ(RunLoop(), 0);
+    EXPECT_TRUE(closedBySignal_);
+    EXPECT_NE(answer, ui::Answer::Yes);
+    EXPECT_FALSE(freedUnderTheBox);
+    EXPECT_TRUE(w->CleanedUp());
+    EXPECT_EQ(w->PlacementWrites(), 1);
+}
+
+// The exit path's own box, about settings that could not be saved, does not keep the program up.
+TEST_F(QuitSignal, ClosesTheBoxOfTheExitPathAndKeepsItsTextOnStderr) {
+    const std::string kept = std::getenv("VAROLUX32_REGISTRY_DIR");
+    ::setenv("VAROLUX32_REGISTRY_DIR", "/proc/no-such-place/settings", 1);
+    auto w = std::make_unique<TMainwin>();
+    w->show();
+    w->RecentFiles().Add("/data/a.rvx");
+    QTimer::singleShot(0, w.get(), [] { ::raise(SIGINT); });
+    testing::internal::CaptureStderr();
+    const int rc = RunLoop();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::setenv("VAROLUX32_REGISTRY_DIR", kept.c_str(), 1);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(w->PlacementWrites(), 1);
+    EXPECT_NE(said.find("varolux32: The settings could not be saved to"), std::string::npos) << said;
 }
 
 }  // namespace
