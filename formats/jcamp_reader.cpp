@@ -11,6 +11,7 @@
 #include "core/helpers.h"
 #include "core/units.h"
 #include "formats/binary_values.h"
+#include "formats/jcamp_pair_table.h"
 #include "formats/jcamp_table_lines.h"
 #include "formats/reader_messages.h"
 #include "formats/resample.h"
@@ -44,11 +45,6 @@ std::string labelForm(std::string_view line) {
         out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     return out;
-}
-
-std::string_view cutComment(std::string_view s) {
-    auto p = s.find("$$");
-    return p == std::string_view::npos ? s : s.substr(0, p);
 }
 
 // Trim's rule on a view: every character up to the blank goes at both ends.
@@ -96,19 +92,8 @@ struct Block {
     SpecXUnit xUnit = SpecXNanometer;
 };
 
-// Where the pairs of an (XY..XY) table go: into the pair lists (xypoints), their y into the values
-// (xydata), or nowhere (a table refused whatever its numbers, gone through only for the errors of a
-// short or bad table and for where it ends).
-enum class PairsInto { Pairs, Values, Nothing };
-
 // The data classes the reader reads; a data type holding "NMR" or "MASS" empties the class.
 bool readableClass(const Block& b) { return isSubstringOf(UpperAscii(b.dataClass), " XYDATA XYPOINTS "); }
-
-// A line of the text: where it starts and its number (from 0).
-struct LinePos {
-    std::size_t offset = 0;
-    long long index = 0;
-};
 
 // What a label's handler leaves to the scan of its line.
 enum class After { NextLabel, LineDone, TableStarts };
@@ -203,7 +188,7 @@ private:
     bool lineAt(LinePos pos, std::string_view& line) const;
     LinePos nextLine(LinePos pos) const;
     int blockCount();
-    LinePos nextLabelLine(LinePos from) const;
+    LinePos nextLabelLine(LinePos from) const { return jcamp::nextLabelLine(bytes_, from); }
     bool scanLabels(Block& b, int blockNo, LinePos& pos);
     void runBlock(int blocks, int blockNo, LinePos& pos);
     bool tableReadable(Block& b, LinePos& tableStart) const;
@@ -218,10 +203,8 @@ private:
     // False for a line without tokens.
     bool packedLineGeneral(std::string_view line, const Block& b, std::vector<double>& values, bool& first,
                            double& tFirst, double& lineX, std::size_t& yCount, bool& compressed);
-    bool packedOneLine(LinePos start) const;
-    LinePos readPairs(LinePos start, const Block& b, PairsInto into, PairList& xs, PairList& ys,
-                      std::vector<double>& values, bool& compressed);
-    TableCommas tableCommas(const Block& b, std::size_t from, PairCount before) const;
+    void checkPackedX(LinePos start, std::size_t stop) const;
+    bool packedRefusedUnread(const Block& b, LinePos start, LinePos& pos) const;
     [[noreturn]] void refuseLongLabelLine(std::string_view line, long long index) const;
     [[noreturn]] void refuseLabelGap(long long fromIndex) const;
     void report() const;
@@ -272,17 +255,6 @@ int Reader::blockCount() {
         if (count != 0 && count < blocks) blocks = count;
     }
     return std::max(blocks, 1);
-}
-
-LinePos Reader::nextLabelLine(LinePos from) const {
-    LineCursor c(bytes_, from.offset);
-    std::string_view line;
-    for (;;) {
-        const std::size_t at = c.Position();
-        if (!c.Next(line)) return {at, from.index};
-        if (line.find("##") != std::string_view::npos) return {at, from.index};
-        ++from.index;
-    }
 }
 
 // One message for the file, however many of its blocks were skipped and values were no numbers.
@@ -612,99 +584,43 @@ LinePos Reader::readPacked(LinePos start, const Block& b, std::vector<double>& v
     return start;
 }
 
-// Whether a packed table holds at most one line of numbers, its x checked as reading it would check it
-// (an x that is no number raises the conversion error).
-bool Reader::packedOneLine(LinePos start) const {
+// The x of a packed table's lines from `start` up to the line starting at `stop` (not included), checked
+// as reading them would check them: an x that is no number raises the conversion error, one of the
+// compressed forms ends the table.
+void Reader::checkPackedX(LinePos start, std::size_t stop) const {
     LineCursor lines(bytes_, start.offset);
-    bool seen = false;
-    for (std::string_view line; lines.Next(line) && line.find("##") == std::string_view::npos;) {
+    for (std::string_view line; lines.Position() < stop && lines.Next(line);) {
         PackedTokens tokens(cutComment(line));
         std::string_view token;
         if (!tokens.next(token)) continue;
-        if (seen) return false;
-        seen = true;
         double x = 0.0;
-        if (!ParseNumberToken(token, x) && !isCompressedToken(token)) ReadNumberToken(text_.Utf8(token));
+        if (ParseNumberToken(token, x)) continue;
+        if (isCompressedToken(token)) return;
+        ReadNumberToken(text_.Utf8(token));
     }
+}
+
+// Packed tables that give no record whatever their values are refused before those are read, so that
+// such a file costs about its text alone: a table holding a token of the compressed forms, and one whose
+// first and last lines start at the same x without the header's spacing (##LASTX= or ##DELTAX=). The
+// errors that reading them would raise first are raised still. True with `pos` at the next block's
+// label scan for such a table.
+bool Reader::packedRefusedUnread(const Block& b, LinePos start, LinePos& pos) const {
+    const PackedLook look = lookOverPackedTable(bytes_, start.offset);
+    if (look.compressed != std::string_view::npos) {
+        checkPackedX(start, look.compressed + 1);
+        pos = nextLabelLine(start);
+        return true;
+    }
+    if (!std::isnan(b.lastX) || !std::isnan(b.deltaX)) return false;
+    const std::string_view table = bytes_.substr(start.offset, look.end - start.offset);
+    double first = 0.0, last = 0.0;
+    if (!ParseNumberToken(firstPackedX(table), first) || !ParseNumberToken(lastPackedX(table), last) ||
+        first * b.xFactor != last * b.xFactor)
+        return false;
+    checkPackedX(start, look.end);
+    pos = nextLabelLine(start);
     return true;
-}
-
-// Pairs of an (XY..XY) table, several to a line where the file has them, up to ##NPOINTS= pairs (to
-// the next label line without it). A pair whose y is no number is left out: xypoints keep the other
-// pairs, xydata keep the place (in `gaps_`) for CloseValueGaps. An x that is no number raises the
-// conversion error where x is read (xypoints).
-LinePos Reader::readPairs(LinePos start, const Block& b, PairsInto into, PairList& xs, PairList& ys,
-                          std::vector<double>& values, bool& compressed) {
-    const long long n = b.nPoints;  // -1: up to the next label line
-    long long read = 0;
-    LineCursor lines(bytes_, start.offset);
-    long long i = start.index;
-    std::string_view raw;
-    // Lines whose commas read either way are read as the table decides at the first of them.
-    TableCommas commas = TableCommas::Decimal;
-    bool decided = false;
-    std::string_view firstX;  // x text of the table's first pair, the same in both readings
-    for (; n < 0 || read < n; ++i) {
-        const std::size_t at = lines.Position();
-        if (!lines.Next(raw) || raw.find("##") != std::string_view::npos) {
-            if (n < 0) return {at, i};
-            throw vx::ListIndexError(i);
-        }
-        const std::string_view line = cutComment(raw);
-        const LineCommas lc = lineCommas(line);
-        if (lc == LineCommas::Either && !decided) {
-            commas = tableCommas(b, at, PairCount{read, firstX, {}});
-            decided = true;
-        }
-        PairFields fields(line, commasSeparate(lc, commas));
-        for (std::string_view xt, yt; (n < 0 || read < n) && fields.next(xt); ++read) {
-            if (read == 0) firstX = xt;
-            if (!fields.next(yt)) yt = {};
-            double x = 0.0, y = 0.0;
-            const bool xOk = ParseNumberToken(xt, x);
-            const bool yOk = !yt.empty() && ParseNumberToken(yt, y);
-            // The compressed forms' digit letters are not read as numbers.
-            if ((!xOk && isCompressedToken(xt)) || (!yOk && isCompressedToken(yt))) {
-                compressed = true;
-                return nextLabelLine({lines.Position(), i + 1});
-            }
-            if (into == PairsInto::Nothing) continue;
-            if (into == PairsInto::Pairs) {
-                if (!xOk) x = ReadNumberToken(text_.Utf8(xt));  // raises the conversion error
-                if (!yOk) {
-                    gaps_.push_back(xs.size());
-                    continue;
-                }
-                xs.push_back(x * b.xFactor);
-                ys.push_back(y * b.yFactor);
-            } else if (!yOk) {
-                gaps_.push_back(values.size());
-                values.push_back(kNaN);
-            } else {
-                values.push_back(y * b.yFactor);
-            }
-        }
-    }
-    // Lines of the table beyond its point count are no labels: the next block starts at the next label.
-    return nextLabelLine({lines.Position(), i});
-}
-
-// How a table reads the commas of its lines that read either way, from the first such line (at `from`,
-// after the pairs `before`) to the table's end: as separators when that reading alone gives the pairs
-// the header states (whole-number pairs: "400,3 401,5 402,1 403,7" under ##NPOINTS= 4), else as decimal
-// signs. Counted without reading the numbers, both readings in one pass.
-TableCommas Reader::tableCommas(const Block& b, std::size_t from, PairCount before) const {
-    PairCount decimal = before, separate = before;
-    LineCursor lines(bytes_, from);
-    for (std::string_view raw; lines.Next(raw) && raw.find("##") == std::string_view::npos;) {
-        const std::string_view line = cutComment(raw);
-        const LineCommas lc = lineCommas(line);
-        decimal.add(line, commasSeparate(lc, TableCommas::Decimal));
-        separate.add(line, commasSeparate(lc, TableCommas::Separate));
-    }
-    const bool wholePairs = fitsHeader(separate, b.nPoints, b.firstX, b.lastX, b.xFactor) &&
-                            !fitsHeader(decimal, b.nPoints, b.firstX, b.lastX, b.xFactor);
-    return wholePairs ? TableCommas::Separate : TableCommas::Decimal;
 }
 
 void Reader::run() {
@@ -789,11 +705,10 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
     const bool xyForm = form == "(XY..XY)";
     const bool xyPoints = UpperAscii(b.dataClass) == "XYPOINTS";
     // Tables that give no record whatever their numbers are refused before their values are read, so
-    // that a refused file costs no more than its text: a packed table of one line without the header's
-    // spacing, an xydata table without the header's grid.
-    if (t.packed && std::isnan(b.lastX) && std::isnan(b.deltaX) && packedOneLine(tableStart)) {
+    // that a refused file costs no more than its text: packed tables as packedRefusedUnread says, an
+    // xydata table without the header's grid; xypoints tables of one x store no pairs.
+    if (t.packed && packedRefusedUnread(b, tableStart, pos)) {
         t.refused = true;
-        pos = nextLabelLine(tableStart);
         return t;
     }
     const bool fewPoints = b.nPoints >= 0 && b.nPoints < 2 && !t.packed;
@@ -802,7 +717,8 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
         t.last = b.lastX;
         t.refused = std::isnan(t.first) || std::isnan(t.last) || fewPoints;
     }
-    const PairsInto into = xyPoints ? PairsInto::Pairs : (t.refused ? PairsInto::Nothing : PairsInto::Values);
+    using Into = PairSink::Into;
+    const Into into = xyPoints ? Into::Pairs : (t.refused ? Into::Nothing : Into::Values);
     // A header's point count sizes the lists, as far as the bytes left can hold that many (a value
     // takes at least two bytes, a pair four).
     const std::size_t left = bytes_.size() - std::min(bytes_.size(), tableStart.offset);
@@ -820,9 +736,11 @@ Table Reader::readTable(const Block& b, LinePos tableStart, LinePos& pos) {
         pos = readPacked(tableStart, b, t.values, tFirst, tLast, compressed);
         t.refused = compressed || t.values.size() < 2 || !packedEnds(b, tFirst, tLast, t);
     } else if (xyForm) {
-        pos = readPairs(tableStart, b, into, t.xs, t.ys, t.values, compressed);
+        const PairHeader header{b.nPoints, b.firstX, b.lastX, b.xFactor, b.yFactor};
+        const PairTableEnd end = readPairTable(text_, tableStart, header, {into, t.xs, t.ys, t.values, gaps_});
+        pos = end.next;
         t.xyPoints = xyPoints;
-        t.refused = t.refused || compressed;
+        t.refused = t.refused || end.compressed || end.oneX;
     } else if (xyPoints) {
         t.refused = true;
         pos = nextLabelLine(tableStart);

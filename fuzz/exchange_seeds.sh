@@ -10,6 +10,8 @@ mk jcamp points '##TITLE= pts\r\n##XUNITS= NANOMETERS\r\n##YUNITS= ABSORBANCE\r\
 mk jcamp pairs '##TITLE= pairs\r\n##XUNITS= NANOMETERS\r\n##YUNITS= ABSORBANCE\r\n##NPOINTS= 7\r\n##XYPOINTS= (XY..XY)\r\n400.0,0.1 401.0,? 402.0,0.3 403.0,0.4\r\n404 0.5; 405 0.6; 406 0.7; 407 0.8\r\n##END=\r\n'
 mk jcamp xydata_pairs '##TITLE= xy\r\n##XUNITS= 1/CM\r\n##YUNITS= TRANSMITTANCE\r\n##FIRSTX= 1000\r\n##LASTX= 1005\r\n##XYDATA= (XY..XY)\r\n1000,0.1 1001,0.2 1002,?\r\n1003,0.4 1004,0.5 1005,0.6\r\n##END=\r\n'
 mk jcamp whole_pairs '##TITLE= whole\r\n##XUNITS= NANOMETERS\r\n##YUNITS= COUNTS\r\n##NPOINTS= 6\r\n##XYPOINTS= (XY..XY)\r\n400,3 401,5 402,1 403,7\r\n404,2; 405,9\r\n##END=\r\n'
+mk jcamp comma_export '##TITLE= export\r\n##XUNITS= NANOMETERS\r\n##YUNITS= Transmission (%)\r\n##NPOINTS= 4\r\n##FIRSTX= 176,36\r\n##LASTX= 176,66\r\n##XYPOINTS= (XY..XY)\r\n176,36, 32822,795\r\n176,46, 32810,5\r\n176,56, 32799,25\r\n176,66, 32790\r\n##END=\r\n'
+mk jcamp whole_no_count '##TITLE= w\r\n##XUNITS= NANOMETERS\r\n##YUNITS= COUNTS\r\n##XYPOINTS= (XY..XY)\r\n400,3 401,5 402,1 403,7\r\n404,2\r\n##END=\r\n'
 mk jcamp twice '##TITLE= twice\r\r\n##XUNITS= NANOMETERS\r\r\n##YUNITS= ABSORBANCE\r\r\n##XYDATA= (X++(Y..Y))\r\r\n400 1 ? 3\r\r\n403 4\r\r\n##END=\r\r\n'
 mk jcamp link '##TITLE= link\r\n##DATA TYPE= LINK\r\n##BLOCKS= 2\r\n##TITLE= a\r\n##BLOCK_ID= 1\r\n##XUNITS= NANOMETERS\r\n##YUNITS= ABSORBANCE\r\n##XYDATA= (X++(Y..Y))\r\n400 1 2\r\n402 3 4\r\n##END=\r\n##TITLE= b\r\n##BLOCK_ID= 2\r\n##XUNITS= MICROMETERS\r\n##YUNITS= REFLECTANCE\r\n##XYDATA= (XY..XY)\r\n1.0, 2\r\n1.1, 3\r\n1.2, 4\r\n##END=\r\n##END=\r\n'
 

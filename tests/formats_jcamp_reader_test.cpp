@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -469,6 +470,129 @@ TEST_P(JcampReader, CommasOfATableReadOneWayAsTheHeaderStates) {
     }
 }
 
+// The header is the evidence for a table whose commas read either way, weighed in order: the reading
+// that gives ##NPOINTS= pairs at a line end (what follows not being part of the table), then the one whose
+// ends agree with ##FIRSTX=/##LASTX= within half a grid step in either order, then the one that leaves no
+// x without its y; only then decimal commas.
+TEST_P(JcampReader, HeaderEvidenceDecidesTheCommasOfATable) {
+    struct Case {
+        const char* header;
+        std::vector<const char*> table;
+        double firstX, step;
+        std::vector<double> ys;
+        bool xydata = true;  // xydata tables take the header's grid: only where it is the pairs' own
+    } cases[] = {
+        // Whole-number pairs by the count, whatever the ends say or in which order.
+        {"##NPOINTS= 4\r\n##FIRSTX= 399.99\r\n##LASTX= 403", {"400,3 401,5 402,1 403,7"}, 400, 1, {3, 5, 1, 7}, false},
+        {"##NPOINTS= 4\r\n##FIRSTX= 403\r\n##LASTX= 400", {"400,3 401,5 402,1 403,7"}, 400, 1, {3, 5, 1, 7}, false},
+        {"##NPOINTS= 4\r\n##FIRSTX= 400\r\n##LASTX= 403", {"400,3 401,5 402,1 403,7", "0,0 0,0"}, 400, 1, {3, 5, 1, 7}},
+        // Both readings reach the count at a line end: the ends decide.
+        {"##NPOINTS= 4\r\n##FIRSTX= 176,36\r\n##LASTX= 176,66",
+         {"176,36, 32822,795", "176,46, 32810,5", "176,56, 32799,25", "176,66, 32790"}, 176.36, 0.1,
+         {32822.795, 32810.5, 32799.25, 32790}},
+        {"##NPOINTS= 2\r\n##FIRSTX= 1\r\n##LASTX= 2", {"1,5 2,5", "3,5 4,5"}, 1, 1, {5, 5}},
+        // No count: a reading that leaves an x without its y is not the table's.
+        {"##FIRSTX= 400\r\n##LASTX= 404", {"400,3 401,5 402,1 403,7", "404,2"}, 400, 1, {3, 5, 1, 7, 2}},
+    };
+    for (const auto& c : cases) {
+        for (const char* form : {"##XYPOINTS= (XY..XY)", "##XYDATA= (XY..XY)"}) {
+            if (!c.xydata && std::string(form).find("XYDATA") != std::string::npos) continue;
+            std::string text = lines({"##TITLE= h", "##XUNITS= NANOMETERS", "##YUNITS= COUNTS"}) + c.header + "\r\n" +
+                               form + "\r\n";
+            for (const char* l : c.table) text += std::string(l) + "\r\n";
+            text += "##END=\r\n";
+            SCOPED_TRACE(text);
+            list.Clear();
+            ASSERT_NO_THROW(read(text));
+            ASSERT_EQ(list.Count(), 1);
+            const auto& r = list[0];
+            EXPECT_NEAR(r.FirstX, c.firstX, 1e-9);
+            EXPECT_NEAR(r.StepX, c.step, 1e-9);
+            ASSERT_EQ(r.Values.size(), c.ys.size());
+            for (std::size_t k = 0; k < c.ys.size(); ++k) EXPECT_NEAR(r.Values[k], c.ys[k], 1e-9) << k;
+            EXPECT_TRUE(ui_->messages.empty());
+        }
+    }
+}
+
+// A vendor's export under a decimal-comma locale: three linked blocks of 3,648 pairs written
+// "176,36, 32822,795". They read exactly as the same file written with decimal points.
+TEST_P(JcampReader, DecimalCommaExportReadsAsItsTwinWithPoints) {
+    auto file = [](char decimal) {
+        auto number = [decimal](double v, int digits) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+            std::string s(buf);
+            std::replace(s.begin(), s.end(), '.', decimal);
+            return s;
+        };
+        const int n = 3648;
+        std::string text = lines({"##TITLE= export", "##JCAMP-DX= 4.24", "##BLOCKS= 3"});
+        for (int block = 0; block < 3; ++block) {
+            text += lines({"##TITLE= export", "##DATA TYPE= UV/VIS SPECTRUM", "##XUNITS= NANOMETERS",
+                           "##YUNITS= Transmission (%)", "##NPOINTS= 3648"});
+            text += "##FIRSTX= " + number(176.36, 2) + "\r\n##LASTX= " + number(893.69, 2) + "\r\n";
+            text += "##XYPOINTS= (XY..XY)\r\n";
+            for (int i = 0; i < n; ++i)
+                text += number(176.36 + (893.69 - 176.36) * i / (n - 1), 2) + ", " +
+                        number(30000 + 2000 * std::sin(i * 0.01 + block), 3) + "\r\n";
+            text += "##END=\r\n";
+        }
+        return text + "##END=\r\n";
+    };
+    read(file('.'));
+    ASSERT_EQ(list.Count(), 3);
+    ASSERT_NO_THROW(read(file(','), "/data/comma.dx"));
+    ASSERT_EQ(list.Count(), 6);
+    for (int block = 0; block < 3; ++block) {
+        const auto &point = list[block], &comma = list[block + 3];
+        ASSERT_EQ(comma.PointCount(), 3648);
+        EXPECT_DOUBLE_EQ(comma.FirstX, 176.36);
+        EXPECT_NEAR(comma.FirstX + 3647 * comma.StepX, 893.69, 1e-9);
+        EXPECT_EQ(comma.FirstX, point.FirstX);
+        EXPECT_EQ(comma.StepX, point.StepX);
+        EXPECT_EQ(comma.Values, point.Values);
+    }
+    EXPECT_TRUE(ui_->messages.empty());
+}
+
+// What a table that is refused before its values are read would have raised when read stays raised,
+// and pairs of one x at a table's start are kept once a second x comes.
+TEST_P(JcampReader, TablesRefusedUnreadRaiseWhatReadingRaises) {
+    const std::string head = lines({"##TITLE= r", "##XUNITS= NANOMETERS", "##YUNITS= ABSORBANCE"});
+    // An x that is no number before the compressed token, or in a table of one x: the conversion error.
+    for (const char* table : {"400 1 2\r\n#401 3\r\n402 A4\r\n", "400 1 2\r\n#401 3\r\n400 4\r\n"}) {
+        list.Clear();
+        try {
+            read(head + "##XYDATA= (X++(Y..Y))\r\n" + table + "##END=\r\n");
+            ADD_FAILURE() << table << ": no error";
+        } catch (const vx::ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), "'#401' is not a valid floating point value") << table;
+        }
+    }
+    // One behind the compressed token is never reached: the table is refused.
+    for (const char* table : {"400 1 2\r\n401 A3\r\n#402 3\r\n", "400 1 2\r\n$$ Note\r\n400 3 4\r\n"}) {
+        list.Clear();
+        ui_->messages.clear();
+        ASSERT_NO_THROW(read("##BLOCKS= 2\r\n" + head + "##XYDATA= (X++(Y..Y))\r\n" + table +
+                             "##TITLE= next\r\n##XYDATA= (X++(Y..Y))\r\n500 1 2\r\n502 3\r\n##END=\r\n"));
+        ASSERT_EQ(list.Count(), 1) << table;
+        EXPECT_EQ(list[0].Title.str(), "next");
+        EXPECT_EQ(ui_->messages, std::vector<std::string>{"/data/sample.dx\r\n\r\ncan not be read by Varolux32!"
+                                                          "\r\n1 of 2 blocks were skipped."});
+    }
+    // xypoints: pairs of one x, a y that is no number among them, then a second x.
+    list.Clear();
+    ui_->messages.clear();
+    read(head + lines({"##XYPOINTS= (XY..XY)", "400 1", "400 ?", "401 2", "402 3", "##END="}));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_DOUBLE_EQ(list[0].FirstX, 400.0);
+    EXPECT_DOUBLE_EQ(list[0].StepX, 1.0);
+    EXPECT_EQ(list[0].Values, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(ui_->messages,
+              std::vector<std::string>{"/data/sample.dx\r\n\r\n1 pair was left out: its y value is not a number."});
+}
+
 // A y that is no number is never stored: inside an equidistant table its place is filled in between
 // its neighbours, at an end of one and in an xypoints table its pair is left out; the other values keep
 // their x, and the file's one message says which was done.
@@ -651,7 +775,7 @@ TEST(JcampPackedTables, QuickScanReadsWhatTheTokenRulesRead) {
                 if (*sep == '\0' && num[0] != '+' && num[0] != '-') sep = " ";
                 line += sep + num;
             }
-            if (pick(8) == 0) line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), 1, ".,+-eE \t"[pick(8)]);
+            if (pick(8) == 0) line.insert(static_cast<std::size_t>(pick(static_cast<int>(line.size()) + 1)), 1, ".,+-eE \tA@%#$"[pick(13)]);
             if (pick(10) == 0) line += " $$ note";
             if (pick(15) == 0) line += ",";
             table.push_back(line);
@@ -817,9 +941,10 @@ long long procStatusKb(const std::string& key) {
     return -1;
 }
 
-// Tables that give no record whatever their numbers (a packed table of one line without the header's
-// spacing, an xydata table without the header's grid) are refused before their values are read: the
-// file costs about its own size, not the several times its values would. Each file is read in a child
+// Tables that give no record whatever their numbers (a packed table of one line or of one x without the
+// header's spacing, one with a token of the compressed forms, an xydata table without the header's grid,
+// an xypoints table of one x) are refused before their values are read: the file costs about its own
+// size, not the several times its values would. Each file is read in a child
 // process whose peak resident size is counted from the start of the reading.
 TEST(JcampRefusedTables, CostAboutTheirTextAlone) {
     fmt_test::TempDir dir;
@@ -827,10 +952,14 @@ TEST(JcampRefusedTables, CostAboutTheirTextAlone) {
     const std::size_t size = 32u << 20;
     struct Case {
         const char* name;
-        std::string table, item;  // the table's label line and first text, and the text repeated after it
+        std::string table, item, tail;  // the table's label line and first text, the text repeated, its end
     } cases[] = {
-        {"packed.dx", "##XYDATA= (X++(Y..Y))\r\n400", " 1"},
-        {"xydata.dx", "##XYDATA= (XY..XY)\r\n", " 1 1"},
+        {"packed.dx", "##XYDATA= (X++(Y..Y))\r\n400", " 1", ""},
+        {"xydata.dx", "##XYDATA= (XY..XY)\r\n", " 1 1", ""},
+        {"packed-one-x.dx", "##XYDATA= (X++(Y..Y))\r\n", "400 1 1 1 1 1 1 1 1\r\n", ""},
+        {"packed-compressed.dx", "##FIRSTX= 400\r\n##LASTX= 500\r\n##XYDATA= (X++(Y..Y))\r\n", "400 1 1 1 1 1\r\n",
+         "500 A1"},
+        {"xypoints-one-x.dx", "##XYPOINTS= (XY..XY)\r\n", "1 1\r\n", ""},
     };
     for (const auto& c : cases) {
         const std::string path = dir.file(c.name);
@@ -840,7 +969,7 @@ TEST(JcampRefusedTables, CostAboutTheirTextAlone) {
             std::string chunk;
             for (std::size_t k = 0; k < (64u << 10) / c.item.size(); ++k) chunk += c.item;
             for (std::size_t n = 0; n < size; n += chunk.size()) out << chunk;
-            out << "\r\n##END=\r\n";
+            out << c.tail << "\r\n##END=\r\n";
         }
         const int status = fault::inChild([&] {
             std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
