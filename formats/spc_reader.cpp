@@ -39,10 +39,19 @@ void fractionToAbsorbance(std::vector<double>& v) {
     for (double& x : v) x = x <= 1e-6 ? 6.0 : -std::log10(percent ? x / 100.0 : x);
 }
 
-void appendIfComplete(std::unique_ptr<TSpectrumRecord> rec, TSpectraList& list) {
-    // A record with fewer than two points, no usable step or non-finite values is not kept.
-    if (rec->IsComplete()) list.AddWithDefaultColor(std::move(rec));
+// Whether the record was kept: one with fewer than two points, no usable step or non-finite values is not.
+bool appendIfComplete(std::unique_ptr<TSpectrumRecord> rec, TSpectraList& list) {
+    if (!rec->IsComplete()) return false;
+    list.AddWithDefaultColor(std::move(rec));
+    return true;
 }
+
+// Names a subfile left out for what it `holds`; the subfile of a file of one is the file.
+std::string subfileLeftOutText(int32_t subfiles, int32_t index, const std::string& holds) {
+    if (subfiles <= 1) return "The file holds " + holds + ".";
+    return "Subfile " + std::to_string(index + 1) + " was left out: it holds " + holds + ".";
+}
+
 
 // ---- The variant parsed here.
 
@@ -79,22 +88,42 @@ void loadOwnParse(const std::string& path, std::string_view bytes, TSpectraList&
     if (start < 0 || uint64_t(start) + 2 > size) return;
     const uint32_t n = getU16LE(d + start);
     std::vector<double> values;
+    bool finite = true;
     std::size_t p = static_cast<std::size_t>(start) + 2;
-    for (uint32_t i = 0; i < n && p + 4 <= size; ++i, p += 4) values.push_back(getF32LE(d + p));
+    for (uint32_t i = 0; i < n && p + 4 <= size; ++i, p += 4) {
+        const double v = getF32LE(d + p);
+        finite = finite && std::isfinite(v);
+        values.push_back(v);
+    }
     // Only the values read count; fewer than two make no spectrum.
     if (n <= 1 || values.size() < 2) return;
+    // As in the files read through the library: a value that is no number is filled in between its
+    // neighbours, one at an end is left out and the grid's end moves with it.
+    double from = a, to = b;
+    std::string told;
+    if (!finite) {
+        const std::vector<std::size_t> gaps = NotNumberPlaces(values);
+        const GapEnds ends = CloseValueGaps(values, gaps, from, to);
+        if (values.size() < 2) {
+            ui::showMessage(path + "\r\n" + subfileLeftOutText(1, 0, "fewer than two values that are numbers"));
+            return;
+        }
+        const std::uint64_t atEnds = ends.lead + ends.trail;
+        if (gaps.size() > atEnds) told += "\r\n" + FilledInValuesText(gaps.size() - atEnds);
+        if (atEnds > 0) told += "\r\n" + LeftOutEndValuesText(atEnds);
+    }
     const double steps = double(values.size() - 1);
-    if (a > b) {
-        rec->FirstX = b;
-        rec->StepX = (a - b) / steps;
+    if (from > to) {
+        rec->FirstX = to;
+        rec->StepX = (from - to) / steps;
         std::reverse(values.begin(), values.end());
     } else {
-        rec->FirstX = a;
-        rec->StepX = (b - a) / steps;
+        rec->FirstX = from;
+        rec->StepX = (to - from) / steps;
     }
     if (yMode == 1) fractionToAbsorbance(values);
     rec->Values = std::move(values);
-    appendIfComplete(std::move(rec), list);
+    if (appendIfComplete(std::move(rec), list) && !told.empty()) ui::showMessage(path + told);
 }
 
 // ---- Through the library.
@@ -145,12 +174,6 @@ struct NotNumbers {
     std::uint64_t filledIn = 0, atEnds = 0;
     std::vector<std::string> subfilesLeftOut;
 };
-
-// Names a subfile left out for what it `holds`; the subfile of a file of one is the file.
-std::string subfileLeftOutText(int32_t subfiles, int32_t index, const std::string& holds) {
-    if (subfiles <= 1) return "The file holds " + holds + ".";
-    return "Subfile " + std::to_string(index + 1) + " was left out: it holds " + holds + ".";
-}
 
 void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraList& list, NotNumbers& notes) {
     CheckSpc(g->put_SubFileIndex(index));

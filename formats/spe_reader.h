@@ -14,7 +14,8 @@ inline constexpr const char* kSpeWrongFormat = "Wrong File Format!";
 inline constexpr const char* kSpeFooterMisplaced =
     "The offset of the XML footer lies beyond the end of the file or inside its frames.";
 inline constexpr const char* kSpeStrideMisfit =
-    "The frame stride in the XML footer is no whole number, is smaller than a frame, or runs past the footer.";
+    "The frame stride in the XML footer is no whole number, or the frames at that stride do not fill the space "
+    "before the footer.";
 inline constexpr const char* kSpeStrideUnknown =
     "The frames are followed by data of unknown length: where each frame starts cannot be told.";
 

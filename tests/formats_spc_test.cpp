@@ -210,6 +210,26 @@ TEST_F(SpcProgram, OwnVariantIsParsedHereAfterTheProbe) {
     LoadSpecSpc(Write("u.spc", OwnVariant(400, 700, 2, 1, v)), list, kSpcLimit, programFolder_);
     EXPECT_EQ(list.Count(), 2);
 
+    // Values that are no numbers (behind the first ten, which find the block): filled in between their
+    // neighbours, or left out at an end with the grid's end moving along.
+    std::vector<float> gappy;
+    for (int i = 1; i <= 14; ++i) gappy.push_back(0.1f * float(i));
+    gappy[11] = std::nanf("");
+    gappy[13] = INFINITY;
+    ui->messages.clear();
+    const std::string gappyFile = Write("g.spc", OwnVariant(400, 700, 2, 14, gappy));
+    LoadSpecSpc(gappyFile, list, kSpcLimit, programFolder_);
+    ASSERT_EQ(list.Count(), 3);
+    const TSpectrumRecord& g = list[2];
+    ASSERT_EQ(g.PointCount(), 13);
+    EXPECT_DOUBLE_EQ(g.FirstX, 400);
+    EXPECT_DOUBLE_EQ(g.StepX, 300.0 / 13);
+    EXPECT_FLOAT_EQ(float(g.Values[10]), 1.1f);
+    EXPECT_NEAR(g.Values[11], (double(1.1f * 1) + double(0.1f * 13)) / 2, 1e-6);
+    EXPECT_FLOAT_EQ(float(g.Values[12]), 0.1f * 13);
+    EXPECT_EQ(ui->messages, std::vector<std::string>{gappyFile + "\r\n" + FilledInValuesText(1) +
+                                                     "\r\n1 value at an end of the spectrum was not a number; it was left out."});
+
     // Edges of the test: exactly 100 or 5000 go through the library.
     SpcBytes edge = OwnVariant(100, 700, 2, 12, v);
     EXPECT_THROW(LoadSpecSpc(Write("e.spc", edge), list, kSpcLimit, programFolder_), vx::Error);  // no SPC file for the library
