@@ -736,18 +736,7 @@ TEST_F(JwsReader, FlatNotNumbersAreFilledInBetweenNeighbours) {
             EXPECT_EQ(r.YKind, twin.YKind);
             // Each value at its twin's x: the same value, or at the gap's x the one between its neighbours.
             const double gapX = v.first + (v.last > v.first ? 1.0 : -1.0) * double(gap);
-            for (std::size_t i = 0; i < r.Values.size(); ++i) {
-                const double x = r.FirstX + double(i) * r.StepX;
-                const long k = std::lround((x - twin.FirstX) / twin.StepX);
-                ASSERT_TRUE(k >= 0 && k < 10) << i;
-                ASSERT_NEAR(twin.FirstX + double(k) * twin.StepX, x, 1e-9) << i;
-                if (std::fabs(x - gapX) > 1e-9) {
-                    EXPECT_EQ(r.Values[i], twin.Values[k]) << i;
-                } else {
-                    ASSERT_FALSE(atEnd) << i;
-                    EXPECT_NEAR(r.Values[i], (twin.Values[k - 1] + twin.Values[k + 1]) / 2, 1e-12) << i;
-                }
-            }
+            fmt_test::expectGapFilledAsTwin(r, twin, gapX, atEnd);
             ASSERT_EQ(ui->messages.size(), 1u);
             EXPECT_EQ(ui->messages[0], "/f.jws\r\n\r\n" + (atEnd ? atOneEnd : FilledInValuesText(1)));
         }

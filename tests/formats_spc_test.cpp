@@ -22,6 +22,7 @@
 #include "formats/spc_writer.h"
 #include "platform/errors.h"
 #include "platform/ui.h"
+#include "formats_test_util.h"
 #include "tests/fault_injection.h"
 #include "tests/spclib_fixture.h"
 
@@ -460,18 +461,7 @@ TEST_F(SpcProgram, SecondSubfileWithAValueThatIsNoNumber) {
             EXPECT_TRUE(r.IsComplete());
             EXPECT_EQ(r.StepX, twin.StepX);
             const double gapX = v.first + (v.last - v.first) / 9 * double(gap);
-            for (std::size_t i = 0; i < r.Values.size(); ++i) {
-                const double x = r.FirstX + double(i) * r.StepX;
-                const long k = std::lround((x - twin.FirstX) / twin.StepX);
-                ASSERT_TRUE(k >= 0 && k < 10) << i;
-                ASSERT_NEAR(twin.FirstX + double(k) * twin.StepX, x, 1e-9) << i;
-                if (std::fabs(x - gapX) > 1e-9) {
-                    EXPECT_EQ(r.Values[i], twin.Values[k]) << i;
-                } else {
-                    ASSERT_FALSE(atEnd) << i;
-                    EXPECT_NEAR(r.Values[i], (twin.Values[k - 1] + twin.Values[k + 1]) / 2, 1e-12) << i;
-                }
-            }
+            fmt_test::expectGapFilledAsTwin(r, twin, gapX, atEnd);
             EXPECT_EQ(ui->messages, std::vector<std::string>{file + "\r\n" +
                                                              (atEnd ? atOneEnd : FilledInValuesText(1))});
         }

@@ -3,6 +3,7 @@
 // set for the duration of a test.
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,6 +98,25 @@ inline std::string readerErrors(const OpenResult& r) {
         text += "File: " + f.name + "\r\n" + f.reason;
     }
     return text;
+}
+
+// A spectrum read with one value that was no number, against its twin read whole: each value stands at
+// its twin's x and equals the twin's, but the one at `gapX`, filled in between its neighbours; one at an
+// end (`atEnd`) was left out and the grid moved with it.
+inline void expectGapFilledAsTwin(const TSpectrumRecord& r, const TSpectrumRecord& twin, double gapX, bool atEnd) {
+    const long n = twin.PointCount();
+    for (std::size_t i = 0; i < r.Values.size(); ++i) {
+        const double x = r.FirstX + double(i) * r.StepX;
+        const long k = std::lround((x - twin.FirstX) / twin.StepX);
+        ASSERT_TRUE(k >= 0 && k < n) << i;
+        ASSERT_NEAR(twin.FirstX + double(k) * twin.StepX, x, 1e-9) << i;
+        if (std::fabs(x - gapX) > 1e-9) {
+            EXPECT_EQ(r.Values[i], twin.Values[std::size_t(k)]) << i;
+        } else {
+            ASSERT_FALSE(atEnd) << i;
+            EXPECT_NEAR(r.Values[i], (twin.Values[std::size_t(k - 1)] + twin.Values[std::size_t(k + 1)]) / 2, 1e-12) << i;
+        }
+    }
 }
 
 }  // namespace fmt_test
