@@ -132,23 +132,42 @@ long long countPairNumbers(std::string_view line, bool commas) {
 }
 
 LineCommas lineCommas(std::string_view line) {
-    if (line.find('.') != std::string_view::npos) return {true, false, 0};
-    const char* const e = line.data() + line.size();
-    const char* c = line.data();
-    // A comma inside a number: one followed by anything but a blank, a tab or the line end.
-    for (; (c = static_cast<const char*>(std::memchr(c, ',', static_cast<std::size_t>(e - c)))); ++c)
-        if (!separatesPair(c, e, false)) break;
-    if (!c) return {};
-    // The numbers when every comma separates, counted without branches.
+    // One pass over the line: whether it holds a ".", whether a comma stands inside a number (one
+    // followed by anything but a blank, a tab or the line end), and its numbers when every comma
+    // separates (the starts of runs without a separator).
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t n = line.size();
+    unsigned dot = 0, inside = 0, before = 1;  // a separator before the line's first character
     long long numbers = 0;
-    unsigned before = 1;  // a separator before the line's first character
-    for (std::size_t k = 0, n = line.size(); k < n; ++k) {
-        const unsigned ch = p[k];
-        const unsigned sep = (ch <= ' ') | (ch == ';') | (ch == ',');
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const __m128i comma = _mm_cmpeq_epi8(v, _mm_set1_epi8(','));
+        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
+        const __m128i sep = _mm_or_si128(_mm_or_si128(blank, comma), _mm_cmpeq_epi8(v, _mm_set1_epi8(';')));
+        const unsigned sepMask = static_cast<unsigned>(_mm_movemask_epi8(sep));
+        const unsigned commaMask = static_cast<unsigned>(_mm_movemask_epi8(comma));
+        unsigned blankMask = static_cast<unsigned>(_mm_movemask_epi8(blank));
+        // The byte after the chunk decides its last comma; the line end counts as a blank.
+        if (k + 16 == n || p[k + 16] <= ' ') blankMask |= 1u << 16;
+        dot |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
+        inside |= commaMask & ~(blankMask >> 1);
+        numbers += __builtin_popcount(~sepMask & ((sepMask << 1) | before) & 0xFFFFu);
+        before = (sepMask >> 15) & 1u;
+    }
+#endif
+    for (; k < n; ++k) {
+        const unsigned c = p[k];
+        const unsigned comma = c == ',';
+        const unsigned sep = (c <= ' ') | (c == ';') | comma;
+        dot |= c == '.';
+        inside |= comma & (k + 1 < n && p[k + 1] > ' ');
         numbers += before & (sep ^ 1u);
         before = sep;
     }
+    if (dot) return {true, false, 0};
+    if (!inside) return {};
     return {false, true, numbers};
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/jcamp_reader.h"
+#include "formats/jcamp_table_lines.h"
 #include "formats/reader_messages.h"
 #include "formats_test_util.h"
 #include "platform/errors.h"
@@ -989,6 +990,37 @@ TEST(JcampRefusedTables, CostAboutTheirTextAlone) {
             return grew << 10 > static_cast<long long>(2 * size) ? 2 : 0;
         });
         EXPECT_EQ(status, 0) << c.name << ": 1 not refused with the message, 2 too much memory, 3 an error";
+    }
+}
+
+// How an (XY..XY) line's commas can be read is found in one pass, 16 bytes at a time where the processor
+// allows: it must agree with the rule read character by character, for lines of every length and bytes
+// of every kind (above 127 too), and with a comma at each place of a chunk.
+TEST(JcampPairLines, CommasOfALineAsTheRuleReadsThem) {
+    std::mt19937 rng(7);
+    const std::string alphabet = std::string(" \t\r,,,;..0123456789x") + char(0xE9) + char(0x01);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line(std::uniform_int_distribution<std::size_t>(0, 70)(rng), ' ');
+        for (char& c : line) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+        if (round % 3 == 0) line.erase(std::remove(line.begin(), line.end(), '.'), line.end());
+        const auto* u = reinterpret_cast<const unsigned char*>(line.data());
+        const std::size_t n = line.size();
+        bool dot = false, inside = false;
+        long long numbers = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            dot = dot || u[k] == '.';
+            inside = inside || (u[k] == ',' && k + 1 < n && u[k + 1] > ' ');
+            const auto sep = [&](std::size_t i) { return u[i] <= ' ' || u[i] == ';' || u[i] == ','; };
+            if (!sep(k) && (k == 0 || sep(k - 1))) ++numbers;
+        }
+        const jcamp::LineCommas got = jcamp::lineCommas(line);
+        SCOPED_TRACE(line);
+        EXPECT_EQ(got.separate, dot);
+        EXPECT_EQ(got.either, !dot && inside);
+        if (!dot && inside) {
+            EXPECT_EQ(got.separated, numbers);
+            EXPECT_EQ(got.separated, jcamp::countPairNumbers(line, true));
+        }
     }
 }
 
