@@ -53,6 +53,41 @@ std::string subfileLeftOutText(int32_t subfiles, int32_t index, const std::strin
 }
 
 
+// What the file's values that were no numbers came to, for its one message: of the spectra kept, the
+// places filled in and those left out at an end; the subfiles left out, each named with why.
+struct NotNumbers {
+    std::uint64_t filledIn = 0, atEnds = 0;
+    std::vector<std::string> subfilesLeftOut;
+};
+
+// As the other readers of evenly spaced values do: a value that is no number is filled in between its
+// neighbours, one at an end is left out and the grid's end (`from` or `to`) moves with it. `kept` counts
+// what was done, to be told once the spectrum is kept; false, with the subfile named in `notes`, when
+// fewer than two numbers are left.
+bool fillNotNumbers(std::vector<double>& values, double& from, double& to, int32_t subfiles, int32_t index,
+                    NotNumbers& kept, NotNumbers& notes) {
+    const std::vector<std::size_t> gaps = NotNumberPlaces(values);
+    const GapEnds ends = CloseValueGaps(values, gaps, from, to);
+    if (values.size() < 2) {
+        notes.subfilesLeftOut.push_back(subfileLeftOutText(subfiles, index, "fewer than two values that are numbers"));
+        return false;
+    }
+    kept.atEnds = ends.lead + ends.trail;
+    kept.filledIn = gaps.size() - kept.atEnds;
+    return true;
+}
+
+// The file's one message: `told` and then what became of its values that were no numbers.
+void tellFile(const std::string& path, std::vector<std::string> told, const NotNumbers& notes) {
+    if (notes.filledIn > 0) told.push_back(FilledInValuesText(notes.filledIn));
+    if (notes.atEnds > 0) told.push_back(LeftOutEndValuesText(notes.atEnds));
+    told.insert(told.end(), notes.subfilesLeftOut.begin(), notes.subfilesLeftOut.end());
+    if (told.empty()) return;
+    std::string text = path;
+    for (const std::string& line : told) text += "\r\n" + line;
+    ui::showMessage(text);
+}
+
 // ---- The variant parsed here.
 
 void loadOwnParse(const std::string& path, std::string_view bytes, TSpectraList& list) {
@@ -100,17 +135,10 @@ void loadOwnParse(const std::string& path, std::string_view bytes, TSpectraList&
     // As in the files read through the library: a value that is no number is filled in between its
     // neighbours, one at an end is left out and the grid's end moves with it.
     double from = a, to = b;
-    std::string told;
-    if (!finite) {
-        const std::vector<std::size_t> gaps = NotNumberPlaces(values);
-        const GapEnds ends = CloseValueGaps(values, gaps, from, to);
-        if (values.size() < 2) {
-            ui::showMessage(path + "\r\n" + subfileLeftOutText(1, 0, "fewer than two values that are numbers"));
-            return;
-        }
-        const std::uint64_t atEnds = ends.lead + ends.trail;
-        if (gaps.size() > atEnds) told += "\r\n" + FilledInValuesText(gaps.size() - atEnds);
-        if (atEnds > 0) told += "\r\n" + LeftOutEndValuesText(atEnds);
+    NotNumbers kept, notes;
+    if (!finite && !fillNotNumbers(values, from, to, 1, 0, kept, notes)) {
+        tellFile(path, {}, notes);
+        return;
     }
     const double steps = double(values.size() - 1);
     if (from > to) {
@@ -123,7 +151,7 @@ void loadOwnParse(const std::string& path, std::string_view bytes, TSpectraList&
     }
     if (yMode == 1) fractionToAbsorbance(values);
     rec->Values = std::move(values);
-    if (appendIfComplete(std::move(rec), list) && !told.empty()) ui::showMessage(path + told);
+    if (appendIfComplete(std::move(rec), list)) tellFile(path, {}, kept);
 }
 
 // ---- Through the library.
@@ -167,13 +195,6 @@ bool isWavenumberLabel(const std::string& label) {
     return ContainsText("delta wave# (rcm-1) wavelength(d(1/cm)) raman shift(cm-1) wavenumber (cm-1) ",
                         LowerAscii(label));
 }
-
-// What the file's values that were no numbers came to, for its one message: of the spectra kept, the
-// places filled in and those left out at an end; the subfiles left out, each named with why.
-struct NotNumbers {
-    std::uint64_t filledIn = 0, atEnds = 0;
-    std::vector<std::string> subfilesLeftOut;
-};
 
 void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraList& list, NotNumbers& notes) {
     CheckSpc(g->put_SubFileIndex(index));
@@ -236,7 +257,7 @@ void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraL
     if (n < 2) return;
     const double steps = double(n - 1);
     std::vector<double> values;
-    std::uint64_t filledIn = 0, atEnds = 0;
+    NotNumbers kept;  // of this subfile, told once it is kept
     if (fileType == 0) {
         // The values are taken in the grid's direction as they are converted.
         first *= xScale;
@@ -244,19 +265,9 @@ void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraL
         const bool reversed = descending ? last > first : last < first;
         double from = reversed ? last : first, to = reversed ? first : last;  // x of the record's ends
         rec->StepX = (to - from) / steps;
-        if (!doublesOf(yPoints, n, reversed, values)) {
-            // As the other readers of evenly spaced values do: a value that is no number is filled in
-            // between its neighbours, one at an end is left out and the grid's end moves with it.
-            const std::vector<std::size_t> gaps = NotNumberPlaces(values);
-            const GapEnds ends = CloseValueGaps(values, gaps, from, to);
-            if (values.size() < 2) {
-                notes.subfilesLeftOut.push_back(
-                    subfileLeftOutText(subfiles, index, "fewer than two values that are numbers"));
-                return;
-            }
-            atEnds = ends.lead + ends.trail;
-            filledIn = gaps.size() - atEnds;
-        }
+        if (!doublesOf(yPoints, n, reversed, values) &&
+            !fillNotNumbers(values, from, to, subfiles, index, kept, notes))
+            return;
         rec->FirstX = from;
     } else {
         // Finite pairs resample into finite values; a pair that is not cannot be placed.
@@ -298,8 +309,8 @@ void loadSubfile(IGTarnvik* g, const std::string& path, int32_t index, TSpectraL
     rec->Values = std::move(values);
     if (std::isfinite(rec->FirstX) && std::isfinite(rec->StepX) && rec->StepX != 0.0) {
         list.AddWithDefaultColor(std::move(rec));
-        notes.filledIn += filledIn;
-        notes.atEnds += atEnds;
+        notes.filledIn += kept.filledIn;
+        notes.atEnds += kept.atEnds;
     }
 }
 
@@ -355,20 +366,11 @@ void LoadSpecSpc(const std::string& path, TSpectraList& list, std::uint64_t maxB
         told.push_back(cutShortText(size, subfiles, announced));
     // One message for the file; what was found before a subfile's error is told all the same.
     NotNumbers notes;
-    auto tell = [&] {
-        if (notes.filledIn > 0) told.push_back(FilledInValuesText(notes.filledIn));
-        if (notes.atEnds > 0) told.push_back(LeftOutEndValuesText(notes.atEnds));
-        told.insert(told.end(), notes.subfilesLeftOut.begin(), notes.subfilesLeftOut.end());
-        if (told.empty()) return;
-        std::string text = path;
-        for (const std::string& line : told) text += "\r\n" + line;
-        ui::showMessage(text);
-    };
     try {
         for (int32_t i = 0; i < subfiles; ++i) loadSubfile(g.get(), path, i, list, notes);
     } catch (...) {
-        tell();
+        tellFile(path, told, notes);
         throw;
     }
-    tell();
+    tellFile(path, told, notes);
 }
