@@ -1,6 +1,5 @@
 #include "formats/jcamp_pair_table.h"
 
-#include <cmath>
 #include <optional>
 
 #include "formats/jcamp_table_lines.h"

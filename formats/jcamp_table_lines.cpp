@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/text_loader.h"
+
 namespace jcamp {
 
 bool isCompressedToken(std::string_view tok) {
@@ -73,8 +75,7 @@ PackedLook lookOverPackedTable(std::string_view bytes, std::size_t start) {
     for (const char* p = begin; (p = findCandidate(p, e, begin)) < e;) {
         const char* from = p;
         while (from > begin && !isLineEnd(from[-1])) --from;
-        const char* to = p;
-        while (to < e && !isLineEnd(*to)) ++to;
+        const char* to = FindLineEnd(p, e);
         const std::string_view line(from, static_cast<std::size_t>(to - from));
         const auto at = static_cast<std::size_t>(from - data);
         if (line.find("##") != std::string_view::npos) return {std::string_view::npos, at};
@@ -97,13 +98,9 @@ std::string_view firstToken(std::string_view line) {
 }  // namespace
 
 std::string_view firstPackedX(std::string_view table) {
-    std::size_t from = 0;
-    while (from < table.size()) {
-        std::size_t to = from;
-        while (to < table.size() && !isLineEnd(table[to])) ++to;
-        if (const std::string_view token = firstToken(table.substr(from, to - from)); !token.empty()) return token;
-        from = to + 1;
-    }
+    LineCursor lines(table);
+    for (std::string_view line; lines.Next(line);)
+        if (const std::string_view token = firstToken(line); !token.empty()) return token;
     return {};
 }
 
